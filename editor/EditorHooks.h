@@ -1,0 +1,30 @@
+// What the engine asks of its editor. The product editor implements these;
+// the engine calls them only while it has an editor object, and never holds
+// a lock of its own around them.
+#pragma once
+
+#include <cstdint>
+
+class EditorHooks {
+public:
+    virtual ~EditorHooks() = default;
+
+    // Skin engine: a parameter changed (the first control bound to it
+    // follows), and the id is queued for the next idle redraw.
+    virtual void setParameter(int32_t id, float value) = 0;
+    virtual void setParamDirty(int32_t id) = 0;
+    virtual bool isEditorOpen() = 0;
+
+    // Product editor: redraw requests, each taken under the editor's lock.
+    virtual void set_string_tuner_dirty() = 0;
+    virtual void set_horn_tuner_dirty() = 0;
+    virtual void set_magnitude_plot_dirty() = 0;
+    virtual void set_lfo_views_dirty() = 0;
+
+    // Every MIDI message, for the held-note display.
+    virtual void midi_watcher(int32_t status, int32_t data1, int32_t data2) = 0;
+    virtual void updateOnlyNameDisplay() = 0;
+    virtual void updateMenu() = 0;
+    // Reads the preset files of the path table into the bank.
+    virtual void filePresetParser(const char* const* paths, int32_t count) = 0;
+};

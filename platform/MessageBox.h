@@ -1,0 +1,19 @@
+// A message with one OK button, with the signature the Windows system call
+// has; the other platforms provide their own body.
+#pragma once
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <functional>
+#include <string>
+
+int MessageBox(int owner, const char* text, const char* caption, int type);
+
+namespace MessageBoxRecorder {
+// Tests install a recorder that receives every call instead of the default
+// output; passing an empty function restores the default.
+using Hook = std::function<void(const std::string& text, const std::string& caption, int type)>;
+void install(Hook hook);
+} // namespace MessageBoxRecorder
+#endif

@@ -1,0 +1,19 @@
+// Folders, dialogs and the shell: one body per operating system.
+#pragma once
+
+#include <string>
+
+class CFrame;
+
+namespace Platform {
+// Install check and copy of the factory data (where the platform has one).
+void init();
+// Folder paths ending in "/", worked out on the first call and kept.
+std::string getAppDataDirectory();
+std::string getPresetsDirectory();
+// Modal file dialogs; the chosen path, or an empty string on cancel.
+std::string getPresetFileNameForSaving(const char* initialDir, CFrame* frame);
+std::string getPresetFileNameForLoading(const char* initialDir, CFrame* frame);
+bool launchBrowser(const char* address);
+bool exploreDirectory(const char* path);
+} // namespace Platform
