@@ -6,17 +6,10 @@
 #include <cstring>
 
 #include "CPlectrane.h"
-#include "softClip.h"
+#include "OutputSaturation.h"
+#include "Subnormal.h"
 
 namespace {
-
-// Forces a float whose exponent bits are all zero (zero or subnormal) to 0.
-inline float flushTiny(float x)
-{
-    uint32_t bits;
-    memcpy(&bits, &x, sizeof(bits));
-    return (bits & 0x7F800000u) ? x : 0.f;
-}
 
 // The body EQ's fractional read of its ring (4-point cubic, in double).
 inline float bodyTap(const float* ring, float p)
@@ -134,6 +127,7 @@ void CPlectrane::renderSlice(float** outputs, int32_t offset, int32_t n, int cha
     process2X(stringBuffer, hornBuffer, 2 * n, 2u * (uint32_t)offset, lastSlice);
 
     const float* c = params.cells;
+    const float rate = getSampleRate();
     for (int32_t i = 0; i < n; i++) {
         // 7. Decimation (bypassed while idle).
         float s, h;
@@ -202,9 +196,9 @@ void CPlectrane::renderSlice(float** outputs, int32_t offset, int32_t n, int cha
         if (!engineIdle && c[57] > 0.5f) {
             reverb->setwidth(c[54]);
             float wL = 0.f, wR = 0.f;
-            reverb->processmix(flushTiny(sendS * s), flushTiny(sendH * h), wL, wR);
-            wL = flushTiny(wL);
-            wR = flushTiny(wR);
+            reverb->processmix(flushSubnormal(sendS * s), flushSubnormal(sendH * h), wL, wR);
+            wL = flushSubnormal(wL);
+            wR = flushSubnormal(wR);
             oL = L + 0.5f * wL;
             oR = R + 0.5f * wR;
             // Idle only when the reverb is quiet and no voice is listed.
@@ -231,8 +225,8 @@ void CPlectrane::renderSlice(float** outputs, int32_t offset, int32_t n, int cha
             oL = g * dL;
             oR = g * dR;
         } else {
-            const float k = (params.apEqMainGain + 0.5f) * 2.1f;
-            float dL = softClip(k * oL), dR = softClip(k * oR);
+            const float k = saturationDrive(params.apEqMainGain);
+            float dL = saturate(oL, k), dR = saturate(oR, k);
             limiter.process(dL, dR);
             oL = g * outputEqL.process(dL);
             oR = g * outputEqR.process(dR);

@@ -9,19 +9,23 @@
 
 namespace {
 
-// Gain of the decimator for a sine at f (fraction of the doubled rate).
+// Gain of the decimator for a sine at f (cycles per double-rate sample),
+// from the output's RMS once the filters have settled.
 double decimatorGain(double f)
 {
     downsampler d;
-    double peak = 0.0;
-    for (int i = 0; i < 4000; i++) {
+    double power = 0.0;
+    int counted = 0;
+    for (int i = 0; i < 8000; i++) {
         const float e = (float)sin(2 * M_PI * f * (2 * i));
         const float o = (float)sin(2 * M_PI * f * (2 * i + 1));
         const float y = d.process(e, o);
-        if (i > 2000)
-            peak = std::max(peak, (double)fabsf(y));
+        if (i >= 2000) {
+            power += (double)y * y;
+            counted++;
+        }
     }
-    return peak;
+    return sqrt(2.0 * power / counted); // the amplitude of the output sine
 }
 
 } // namespace
