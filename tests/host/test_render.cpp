@@ -266,6 +266,7 @@ TEST(RenderTool, RendersAFileAndRefusesBadInput)
     ASSERT_TRUE(in);
     sf_close(in);
     EXPECT_EQ(info.samplerate, 22050);
+    EXPECT_EQ(runTool("render " + plugin + " " + demo + " " + wav + " --tail 0 --init-values", &out), 0) << out;
 
     const struct {
         std::string arguments;
