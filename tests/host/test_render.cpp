@@ -151,6 +151,20 @@ TEST(Render, OptionsOutOfRangeAreRefused)
     }
 }
 
+TEST(Render, RefusesAPluginWithMoreOutputsThanTheWav)
+{
+    auto host = openPlugin();
+    ASSERT_TRUE(host);
+    const MidiFile f = phrase();
+    MemorySink sink;
+    std::string error;
+    host->effect()->numOutputs = 3; // would write past the two buffers
+    EXPECT_FALSE(renderMidi(*host, f, RenderOptions(), sink, nullptr, &error));
+    EXPECT_NE(error.find("two outputs"), std::string::npos) << error;
+    EXPECT_TRUE(sink.samples.empty());
+    host->effect()->numOutputs = 2;
+}
+
 TEST(Render, ThroughThePluginAtSeveralRatesAndBlockSizes)
 {
     const MidiFile f = phrase();
