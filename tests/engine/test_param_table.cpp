@@ -6,13 +6,17 @@
 #include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -487,21 +491,63 @@ TEST(ParamTable, NonFiniteAndHugeValuesGiveDefinedTexts)
     EXPECT_EQ(display(6, FLT_MAX), "340282346638528859811704183484516925440.00");
 }
 
+// Hosts often set the user's locale; a decimal comma must not reach the
+// value texts. Without an installed locale that has one, the test builds
+// one from the system's locale sources into a temporary folder.
+class DecimalCommaLocale {
+public:
+    DecimalCommaLocale()
+    {
+        const char* old = setlocale(LC_NUMERIC, nullptr);
+        saved_ = old ? old : "C";
+        if (trySet())
+            return;
+        if (access("/usr/share/i18n/locales/de_DE", R_OK) != 0)
+            return;
+        char dir[] = "/tmp/tessarine-locale-XXXXXX";
+        if (!mkdtemp(dir))
+            return;
+        dir_ = dir;
+        std::string cmd = "localedef -i de_DE -f UTF-8 " + dir_ + "/de_DE.UTF-8 >/dev/null 2>&1";
+        if (std::system(cmd.c_str()) < 0) // warnings give a non-zero status; trySet tells
+            return;
+        setenv("LOCPATH", dir_.c_str(), 1);
+        trySet();
+    }
+
+    ~DecimalCommaLocale()
+    {
+        setlocale(LC_NUMERIC, saved_.c_str());
+        if (!dir_.empty()) {
+            unsetenv("LOCPATH");
+            std::error_code ec;
+            std::filesystem::remove_all(dir_, ec);
+        }
+    }
+
+    bool active() const { return active_; }
+
+private:
+    bool trySet()
+    {
+        for (const char* loc : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"})
+            if (setlocale(LC_NUMERIC, loc) && localeconv()->decimal_point[0] == ',')
+                return active_ = true;
+        return false;
+    }
+
+    std::string saved_, dir_;
+    bool active_ = false;
+};
+
 TEST(ParamTable, DecimalPointIsAPointInEveryLocale)
 {
-    const char* old = setlocale(LC_NUMERIC, nullptr);
-    std::string saved = old ? old : "C";
-    const char* wanted[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"};
-    bool set = false;
-    for (const char* loc : wanted)
-        if (setlocale(LC_NUMERIC, loc)) {
-            set = true;
-            break;
-        }
-    if (!set)
-        GTEST_SKIP() << "no locale with a decimal comma installed";
-    std::string text = display(6, 0.5f), corner = display(171, 1.0f);
-    setlocale(LC_NUMERIC, saved.c_str());
-    EXPECT_EQ(text, "0.50");
-    EXPECT_EQ(corner, "2950.00  Hz");
+    DecimalCommaLocale comma;
+    if (!comma.active())
+        GTEST_SKIP() << "no locale with a decimal comma available";
+    EXPECT_EQ(display(6, 0.5f), "0.50");
+    EXPECT_EQ(display(171, 1.0f), "2950.00  Hz");
+    FakeReader r;
+    r.live[33] = 1.0f;
+    EXPECT_EQ(display(179, r), " Gain A 1.000<>0.000 B");
 }
