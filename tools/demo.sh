@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# The main job: builds the plug-in and the headless host, loads the plug-in
-# binary and shows what a host sees.
+# The main job: builds the plug-in and the headless host, shows what a host
+# sees when it loads the plug-in binary, then renders the demo phrase
+# through it, with the parameters at their start values, into build/demo.wav.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/tools/deps.sh"
 bash "$top/tools/build.sh" build
-"$top/build/tessarine-host" info "$top/build/tessarine.so"
+# The identity part of the listing (the parameter table follows a blank line).
+"$top/build/tessarine-host" info "$top/build/tessarine.so" | awk '/^$/ { done = 1 } !done'
+echo
+"$top/build/tessarine-host" render "$top/build/tessarine.so" "$top/resources/demo/demo.mid" \
+  "$top/build/demo.wav" --init-values
+echo
+echo "The demo is in $top/build/demo.wav"

@@ -78,6 +78,12 @@ bool renderMidi(PluginHost& host, const MidiFile& file, const RenderOptions& opt
 {
     if (!checkRenderOptions(options, error))
         return false;
+    const AEffect* effect = host.effect();
+    if (!effect->processReplacing || effect->numInputs != 0 || effect->numOutputs < 1 || effect->numOutputs > 2) {
+        if (error)
+            *error = "only an instrument with one or two outputs, no inputs and replacing processing can be rendered";
+        return false;
+    }
     const double rate = options.sampleRate;
     const int32_t block = options.blockSize;
     const uint64_t total = renderFrameCount(file, options);

@@ -63,7 +63,8 @@ VstTimeInfo blockTimeInfo(const MidiFile& file, double sampleRate, uint64_t star
 
 // Sets the plug-in's rate and block size, resumes it, renders the whole
 // file into the sink and suspends it again. The plug-in should be opened
-// and given its program or chunk before. Fails only on bad options or when
-// the sink fails.
+// and given its program or chunk before. Fails on bad options, on a
+// plug-in that is not a one- or two-output instrument with replacing
+// processing, and when the sink fails.
 bool renderMidi(PluginHost& host, const MidiFile& file, const RenderOptions& options, FrameSink& sink,
                 RenderStats* stats, std::string* error);

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include "MidiFile.h"
 #include "Renderer.h"
@@ -55,9 +56,11 @@ std::unique_ptr<PluginHost> openPlugin()
     return host;
 }
 
+// Test processes run side by side (and other checkouts' too): every file
+// carries the process id.
 std::string tempPath(const std::string& name)
 {
-    return testing::TempDir() + "tessarine_render_" + name;
+    return testing::TempDir() + "tessarine_render_" + std::to_string((long)getpid()) + "_" + name;
 }
 
 std::string toolPath()
@@ -78,6 +81,7 @@ int runTool(const std::string& arguments, std::string* out = nullptr)
         s << in.rdbuf();
         *out = s.str();
     }
+    std::remove(log.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -145,6 +149,20 @@ TEST(Render, OptionsOutOfRangeAreRefused)
         EXPECT_FALSE(checkRenderOptions(o, &error)) << b.rate << " " << b.block << " " << b.tail;
         EXPECT_FALSE(error.empty());
     }
+}
+
+TEST(Render, RefusesAPluginWithMoreOutputsThanTheWav)
+{
+    auto host = openPlugin();
+    ASSERT_TRUE(host);
+    const MidiFile f = phrase();
+    MemorySink sink;
+    std::string error;
+    host->effect()->numOutputs = 3; // would write past the two buffers
+    EXPECT_FALSE(renderMidi(*host, f, RenderOptions(), sink, nullptr, &error));
+    EXPECT_NE(error.find("two outputs"), std::string::npos) << error;
+    EXPECT_TRUE(sink.samples.empty());
+    host->effect()->numOutputs = 2;
 }
 
 TEST(Render, ThroughThePluginAtSeveralRatesAndBlockSizes)
@@ -266,6 +284,7 @@ TEST(RenderTool, RendersAFileAndRefusesBadInput)
     ASSERT_TRUE(in);
     sf_close(in);
     EXPECT_EQ(info.samplerate, 22050);
+    EXPECT_EQ(runTool("render " + plugin + " " + demo + " " + wav + " --tail 0 --init-values", &out), 0) << out;
 
     const struct {
         std::string arguments;
