@@ -6,6 +6,7 @@
 
 #include "CDuskChorus.h"
 #include "Random.h"
+#include "cubicRingRead.h"
 
 namespace {
 
@@ -182,4 +183,19 @@ TEST_F(Chorus, ExtremeRatesAreHeldInRange)
             ASSERT_TRUE(std::isfinite(out[0]) && std::isfinite(out[1])) << i;
         }
     }
+}
+
+// The ring read reproduces a straight line exactly, hits the samples at
+// whole positions and wraps negative positions and those past the end.
+TEST(CubicRingRead, LineSamplesAndWrap)
+{
+    float ring[16];
+    for (int i = 0; i < 16; i++)
+        ring[i] = (float)(i % 16);
+    EXPECT_FLOAT_EQ(cubicRingRead(ring, 15, 5.25f), 5.25f);
+    EXPECT_FLOAT_EQ(cubicRingRead(ring, 15, 9.f), 9.f);
+    EXPECT_FLOAT_EQ(cubicRingRead(ring, 15, -7.f), 9.f);
+    EXPECT_FLOAT_EQ(cubicRingRead(ring, 15, 25.f), 9.f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FLOAT_EQ(cubicRingRead(ring, 15, nan), 0.f);
 }
