@@ -27,6 +27,25 @@ inline float bodyTap(const float* ring, float p)
 
 constexpr double kTwoPi = 6.283185307179586;
 
+inline float clampToUnitRange(float v)
+{
+    return v < 0.f ? 0.f : (v > 1.f ? 1.f : v);
+}
+
+// Gains from preset files can be any number; far beyond what a patch uses,
+// they would only overflow the chain. Normal values pass unchanged.
+inline float clampGain(float v)
+{
+    constexpr float kMaxGain = 4.f;
+    return v < -kMaxGain ? -kMaxGain : (v > kMaxGain ? kMaxGain : v);
+}
+
+// The host never receives a sample that is not a finite number.
+inline float finiteOrZero(float x)
+{
+    return std::isfinite(x) ? x : 0.f;
+}
+
 } // namespace
 
 void CPlectrane::process2X(float* strings, float* horns, int32_t ticks, uint32_t tickOffset, bool lastSlice)
@@ -70,8 +89,10 @@ void CPlectrane::process2X(float* strings, float* horns, int32_t ticks, uint32_t
                 activeCount = kept;
             }
         }
-        strings[t] = s;
-        horns[t] = h;
+        // A voice gone wrong must not poison the decimators, the reverb and
+        // the body EQ for good.
+        strings[t] = finiteOrZero(s);
+        horns[t] = finiteOrZero(h);
     }
 }
 
@@ -147,13 +168,13 @@ void CPlectrane::renderSlice(float** outputs, int32_t offset, int32_t n, int cha
         // 9, 10. High-pass, gains, DC blockers.
         s = stringHighpass.process(s);
         h = hornHighpass.process(h);
-        s *= stringGainSmoother.lowpass(c[33], 5.f);
-        h *= hornGainSmoother.lowpass(c[43], 5.f);
+        s *= stringGainSmoother.lowpass(clampGain(c[33]), 5.f);
+        h *= hornGainSmoother.lowpass(clampGain(c[43]), 5.f);
         stringDcState = 0.997 * stringDcState + 0.003 * s;
         s = (float)(s - stringDcState);
         hornDcState = 0.997 * hornDcState + 0.003 * h;
         h = (float)(h - hornDcState);
-        const float sendS = c[35], sendH = c[45];
+        const float sendS = clampGain(c[35]), sendH = clampGain(c[45]);
 
         float panS = s, panH = h;
         if (!engineIdle && c[53] > 0.5f) {
@@ -167,8 +188,10 @@ void CPlectrane::renderSlice(float** outputs, int32_t offset, int32_t n, int cha
                 if ((double)bodyWobbleCounter > floor(period))
                     bodyWobbleCounter = (int64_t)floor((double)bodyWobbleCounter - period);
             }
-            const float e1 = eq1Smoother.smooth(c[51]);
-            const float e2 = eq2Smoother.smooth(c[52]);
+            // Settings beyond 0..1 (preset files) would make the feedback
+            // loop gain 1 or more and the taps leave the ring: held to 0..1.
+            const float e1 = eq1Smoother.smooth(clampToUnitRange(c[51]));
+            const float e2 = eq2Smoother.smooth(clampToUnitRange(c[52]));
             const float m = 2.f * w * e1;
             const float r = rateRatio;
             const float q = (float)((random.unit() - 0.5) * 1e-5);
@@ -212,7 +235,7 @@ void CPlectrane::renderSlice(float** outputs, int32_t offset, int32_t n, int cha
         }
 
         // 15. Master gain, steered to 0 while a program loads.
-        const float g = masterGainSmoother.smooth(isLoading ? 0.f : c[59]);
+        const float g = masterGainSmoother.smooth(isLoading ? 0.f : clampGain(c[59]));
 
         // 16. Output section.
         if (params.apEqOn <= 0.5f) {
@@ -231,6 +254,8 @@ void CPlectrane::renderSlice(float** outputs, int32_t offset, int32_t n, int cha
             oL = g * outputEqL.process(dL);
             oR = g * outputEqR.process(dR);
         }
+        oL = finiteOrZero(oL);
+        oR = finiteOrZero(oR);
         if (outL)
             outL[i] = oL;
         if (outR)
