@@ -20,7 +20,7 @@ inline float flushSmall(float x)
 
 } // namespace
 
-float CVoice::stepLfo1(const Params& p)
+inline float CVoice::stepLfo1(const Params& p)
 {
     const float* table = p.lfoTable1 ? p.lfoTable1 : g_sin_lfo;
     int32_t mode = p.lfoMode;
@@ -35,7 +35,7 @@ float CVoice::stepLfo1(const Params& p)
     return raw;
 }
 
-float CVoice::stepLfo2(const Params& p, float lfo1, float env)
+inline float CVoice::stepLfo2(const Params& p, float lfo1, float env)
 {
     const float* table = p.lfoTable2 ? p.lfoTable2 : g_sin_lfo;
     int32_t mode = p.lfoMode;
