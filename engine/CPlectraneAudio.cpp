@@ -7,23 +7,10 @@
 
 #include "CPlectrane.h"
 #include "OutputSaturation.h"
+#include "cubicRingRead.h"
 #include "Subnormal.h"
 
 namespace {
-
-// The body EQ's fractional read of its ring (4-point cubic, in double).
-inline float bodyTap(const float* ring, float p)
-{
-    if (p < 0.f)
-        p += 8192.f;
-    const int32_t i = (int32_t)p;
-    const double f = p - i;
-    const double ym1 = ring[(i - 1) & 8191], y0 = ring[i & 8191];
-    const double y1 = ring[(i + 1) & 8191], y2 = ring[(i + 2) & 8191];
-    return (float)(((((y0 - y1) * 3 - ym1 + y2) * 0.5 * f + (2 * y1 + ym1 - 0.5 * (5 * y0 + y2))) * f +
-                    0.5 * (y1 - ym1)) * f +
-                   y0);
-}
 
 constexpr double kTwoPi = 6.283185307179586;
 
@@ -198,10 +185,10 @@ void CPlectrane::renderSlice(float** outputs, int32_t offset, int32_t n, int cha
             bodyRing[bodyRingIndex] = s + h + 0.8f * bodyFeedback - 0.4f * (1.f - e2) * bodyFeedback + q;
             bodyRingIndex = (bodyRingIndex - 1) & 8191;
             const float base = (float)bodyRingIndex;
-            const float b = 0.25f * (bodyTap(bodyRing, base + (4.f + 120.f * m) * r) +
-                                     bodyTap(bodyRing, base + (3.f + 84.f * m) * r) +
-                                     bodyTap(bodyRing, base + (2.f + 43.f * m) * r) +
-                                     bodyTap(bodyRing, base + (1.f + 25.f * m) * r));
+            const float b = 0.25f * (cubicRingRead(bodyRing, 8191, base + (4.f + 120.f * m) * r) +
+                                     cubicRingRead(bodyRing, 8191, base + (3.f + 84.f * m) * r) +
+                                     cubicRingRead(bodyRing, 8191, base + (2.f + 43.f * m) * r) +
+                                     cubicRingRead(bodyRing, 8191, base + (1.f + 25.f * m) * r));
             bodyDcState = 0.997 * bodyDcState + 0.003 * b;
             const float bd = (float)(b - bodyDcState);
             bodyFeedback = bd;
