@@ -1,8 +1,10 @@
 #include "CDuskChorus.h"
 
 #include <cmath>
-#include <initializer_list>
 #include <cstring>
+#include <initializer_list>
+
+#include "cubicRingRead.h"
 
 namespace {
 
@@ -23,21 +25,10 @@ void advance(CDuskChorus::ChorusLine& line, float x)
     line.writeIndex = (line.writeIndex + 1) & CDuskChorus::kLineMask;
 }
 
-// The 4-point cubic read d samples behind the position after the last write.
+// Reads d samples behind the position after the last write.
 float readLine(const CDuskChorus::ChorusLine& line, float d)
 {
-    float p = line.writeIndex - d;
-    if (p < 0.f)
-        p += CDuskChorus::kLineSize;
-    const int32_t i = (int32_t)p;
-    const double f = p - i;
-    const float* s = line.samples;
-    const int32_t m = CDuskChorus::kLineMask;
-    const double ym1 = s[(i - 1) & m], y0 = s[i & m];
-    const double y1 = s[(i + 1) & m], y2 = s[(i + 2) & m];
-    return (float)(((((y0 - y1) * 3 - ym1 + y2) * 0.5 * f + (2 * y1 + ym1 - 0.5 * (5 * y0 + y2))) * f +
-                    0.5 * (y1 - ym1)) * f +
-                   y0);
+    return cubicRingRead(line.samples, CDuskChorus::kLineMask, line.writeIndex - d);
 }
 
 } // namespace

@@ -4,14 +4,14 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 // A float whose exponent bits are all zero (zero or subnormal) becomes 0.
+// Those are exactly the floats below the smallest normal in magnitude (NaN
+// and infinity have all exponent bits set and pass), so the test is a
+// compare that stays in the floating-point registers.
 inline float flushDenormal(float x)
 {
-    uint32_t u;
-    std::memcpy(&u, &x, sizeof(u));
-    return (u & 0x7F800000u) ? x : 0.f;
+    return std::fabs(x) < 1.17549435e-38f ? 0.f : x;
 }
 
 // Linear read of a 258-entry wavetable at a phase of 0 or more.

@@ -3,6 +3,7 @@
 #include "ChildProcess.h"
 #include "Files.h"
 #include "MessageBox.h"
+#include "WebAddress.h"
 
 #include <climits>
 #include <cstdio>
@@ -247,14 +248,9 @@ std::string LinuxPlatform::presetFileName(bool save, const char* initialDir)
 
 bool LinuxPlatform::launchBrowser(const char* address)
 {
-    if (!address)
+    if (!isWebAddress(address))
         return false;
     const std::string url = address;
-    if (strncasecmp(address, "http://", 7) != 0 && strncasecmp(address, "https://", 8) != 0)
-        return false;
-    for (unsigned char c : url)
-        if (c <= ' ' || c == 0x7f)
-            return false;
     const std::string opener = ChildProcess::find("xdg-open", config_.toolSearchPath);
     return !opener.empty() && ChildProcess::run({opener, url}) == 0;
 }

@@ -20,8 +20,10 @@ public:
     }
     ~TestFolder()
     {
-        if (!path_.empty())
-            nftw(path_.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+        if (path_.empty())
+            return;
+        nftw(path_.c_str(), makeWritable, 16, FTW_PHYS); // read-only test folders must go too
+        nftw(path_.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
     }
     TestFolder(const TestFolder&) = delete;
     TestFolder& operator=(const TestFolder&) = delete;
@@ -30,9 +32,14 @@ public:
     const std::string& path() const { return path_; }
 
 private:
+    static int makeWritable(const char* p, const struct stat* st, int, struct FTW*)
+    {
+        if (!S_ISLNK(st->st_mode))
+            chmod(p, st->st_mode | S_IRWXU);
+        return 0;
+    }
     static int removeEntry(const char* p, const struct stat*, int, struct FTW*)
     {
-        chmod(p, 0700); // read-only test folders must go too
         return remove(p);
     }
     std::string path_;
