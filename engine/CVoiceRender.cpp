@@ -126,11 +126,16 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     float hs = 0.f, fb1 = 0.f, fb2 = 0.f, am1 = 0.f, am2 = 0.f;
     if (hornOn) {
         const float inc = bendF * p.hornPitchRatio * amStep;
-        int32_t i;
-        am1 = readTable(g_sine_table, amPhase1, i);
-        advancePhase(amPhase1, i, am1Detune * inc * amA);
-        am2 = readTable(g_sine_table, amPhase2, i);
-        advancePhase(amPhase2, i, (1.f + 0.08f * p[63] * lfo1) * (1.f + 0.01f * p[77] * env) * inc * am2Detune * amB);
+        // The oscillators' values drive the lips only above Lips PE 0.5
+        // (am1 is scaled by peHigh, am2 is added only there); below it
+        // only their phases move on.
+        int32_t i1 = (int32_t)amPhase1, i2 = (int32_t)amPhase2;
+        if (pe > 0.5f) {
+            am1 = readTable(g_sine_table, amPhase1, i1);
+            am2 = readTable(g_sine_table, amPhase2, i2);
+        }
+        advancePhase(amPhase1, i1, am1Detune * inc * amA);
+        advancePhase(amPhase2, i2, (1.f + 0.08f * p[63] * lfo1) * (1.f + 0.01f * p[77] * env) * inc * am2Detune * amB);
 
         float h = flushDenormal(hornLine.tap(legato));
         if (hornLpOn) {

@@ -25,13 +25,16 @@ void CookbookBandpass3::setC0(float v)
 {
     if (!std::isfinite(v))
         return;
-    c0 = v < 0.f ? 0.f : (v > 1.f ? 1.f : v);
+    v = v < 0.f ? 0.f : (v > 1.f ? 1.f : v);
+    if (v == c0)
+        return; // the coefficients depend on the controls alone
+    c0 = v;
     recompute();
 }
 
 void CookbookBandpass3::setC1(float v)
 {
-    if (!std::isfinite(v))
+    if (!std::isfinite(v) || v == c1)
         return;
     c1 = v;
     recompute();
@@ -39,7 +42,7 @@ void CookbookBandpass3::setC1(float v)
 
 void CookbookBandpass3::setC2(float v)
 {
-    if (!std::isfinite(v))
+    if (!std::isfinite(v) || v == c2)
         return;
     c2 = v;
     recompute();

@@ -16,7 +16,8 @@ public:
     void clear();
     // Stores the rate; no coefficient depends on it.
     void setSamplerate(float rate);
-    // Each setter refuses a non-finite value and otherwise recomputes.
+    // Each setter refuses a non-finite value and recomputes when the value
+    // changes (the coefficients depend on the three controls alone).
     void setC0(float v); // clamped to [0, 1]
     void setC1(float v);
     void setC2(float v);

@@ -23,15 +23,15 @@ void CookbookHighpass::setSamplerate(float rate)
 
 void CookbookHighpass::setC0(float v)
 {
-    if (!std::isfinite(v))
-        return;
+    if (!std::isfinite(v) || v == c0)
+        return; // the coefficients depend on the controls alone
     c0 = v;
     recompute();
 }
 
 void CookbookHighpass::setC1(float v)
 {
-    if (!std::isfinite(v))
+    if (!std::isfinite(v) || v == c1)
         return;
     c1 = v;
     recompute();

@@ -14,7 +14,8 @@ public:
     // Zeroes the filter state only.
     void clear();
     void setSamplerate(float rate);
-    // Stored unchanged; a non-finite value is refused.
+    // Stored unchanged; a non-finite value is refused. Recomputes only when
+    // the value changes.
     void setC0(float v);
     void setC1(float v);
 
