@@ -43,11 +43,11 @@ struct TrackReader {
     std::vector<TempoEvent>* tempos;
     uint64_t lastTick = 0;
 
-    void warn(int track, size_t offset, const char* what)
+    void warn(int track, size_t offset, const char* what,
+              const char* consequence = "the rest of the track is skipped")
     {
-        char text[160];
-        snprintf(text, sizeof(text), "track %d, byte %zu: %s; the rest of the track is skipped", track, offset,
-                 what);
+        char text[200];
+        snprintf(text, sizeof(text), "track %d, byte %zu: %s; %s", track, offset, what, consequence);
         file->warnings.push_back(text);
     }
 
@@ -130,14 +130,10 @@ struct TrackReader {
                     if (type == 0x51) {
                         uint32_t us = length == 3 ? ((uint32_t)body[0] << 16) | ((uint32_t)body[1] << 8) | body[2]
                                                   : 0;
-                        if (us == 0) {
-                            char text[120];
-                            snprintf(text, sizeof(text), "track %d, byte %zu: a tempo event without a valid tempo is ignored",
-                                     track, at);
-                            file->warnings.push_back(text);
-                        } else {
+                        if (us == 0)
+                            warn(track, at, "a tempo event without a valid tempo", "it is ignored");
+                        else
                             tempos->push_back({tick, us});
-                        }
                     }
                 } else if (b == 0xf0) {
                     MidiFileEvent e;

@@ -88,6 +88,8 @@ bool renderMidi(PluginHost& host, const MidiFile& file, const RenderOptions& opt
     const int32_t block = options.blockSize;
     const uint64_t total = renderFrameCount(file, options);
 
+    // Rate and block size change only while the plug-in is suspended.
+    host.suspend();
     host.setSampleRate((float)rate);
     host.setBlockSize(block);
     host.resume();

@@ -61,7 +61,7 @@ void collectBlockEvents(const MidiFile& file, double sampleRate, uint64_t start,
 // (and changed at the start), sample position, tempo and beat position.
 VstTimeInfo blockTimeInfo(const MidiFile& file, double sampleRate, uint64_t start);
 
-// Sets the plug-in's rate and block size, resumes it, renders the whole
+// Suspends the plug-in, sets its rate and block size, resumes it, renders the whole
 // file into the sink and suspends it again. The plug-in should be opened
 // and given its program or chunk before. Fails on bad options, on a
 // plug-in that is not a one- or two-output instrument with replacing

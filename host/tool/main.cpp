@@ -29,11 +29,14 @@ const char* const kUsage =
     "  tessarine-host info PLUGIN.so\n"
     "      prints the plug-in's identity and its parameter list\n"
     "  tessarine-host render PLUGIN.so IN.mid OUT.wav [--rate R] [--block N] [--program P]\n"
-    "                 [--chunk FILE] [--bank-chunk FILE] [--init-values] [--tail SECONDS]\n"
+    "                 [--chunk FILE] [--bank-chunk FILE] [--init-values] [--set ID=VALUE]...\n"
+    "                 [--tail SECONDS]\n"
     "      renders a MIDI file (format 0 or 1) to a 32-bit float stereo WAV file;\n"
     "      defaults: 44100 Hz, blocks of 512 frames, a tail of 2 s. The plug-in's state\n"
-    "      is set in this order: bank chunk, program, init values, program chunk\n"
-    "  tessarine-host save-chunk PLUGIN.so OUT.bin [--program P] [--bank]\n"
+    "      is set in this order: bank chunk, program, init values (the start values of\n"
+    "      the parameter table), program chunk, then each --set in turn\n"
+    "  tessarine-host save-chunk PLUGIN.so OUT.bin [--program P] [--bank] [--init-values]\n"
+    "                 [--set ID=VALUE]...\n"
     "      writes the program chunk (or the bank chunk) to a file\n"
     "  tessarine-host load-chunk PLUGIN.so IN.bin [--program P] [--bank]\n"
     "      hands a program (or bank) chunk file to the plug-in and compares the chunk\n"
@@ -102,6 +105,7 @@ struct Arguments {
     int32_t program = -1;
     std::string chunk, bankChunk;
     bool initValues = false;
+    std::vector<std::pair<int32_t, float>> sets; // --set ID=VALUE, in order
     bool bank = false;
     double tail = 2.0;
 };
@@ -129,6 +133,23 @@ bool parseInteger(const std::string& option, const char* text, int32_t* value, s
         return false;
     }
     *value = (int32_t)v;
+    return true;
+}
+
+// ID=VALUE: a parameter index and its value.
+bool parseSetting(const char* text, std::vector<std::pair<int32_t, float>>* sets, std::string* error)
+{
+    const char* equals = strchr(text, '=');
+    if (!equals) {
+        *error = std::string("--set needs ID=VALUE, not \"") + text + "\"";
+        return false;
+    }
+    int32_t id = 0;
+    double value = 0.0;
+    if (!parseInteger("--set", std::string(text, equals).c_str(), &id, error) ||
+        !parseNumber("--set", equals + 1, &value, error))
+        return false;
+    sets->push_back({id, (float)value});
     return true;
 }
 
@@ -173,6 +194,8 @@ bool parseArguments(int argc, char** argv, int first, const std::vector<std::str
             ok = parseInteger(arg, value, &a->program, error);
         } else if (arg == "--tail") {
             ok = parseNumber(arg, value, &a->tail, error);
+        } else if (arg == "--set") {
+            ok = parseSetting(value, &a->sets, error);
         } else if (arg == "--chunk") {
             a->chunk = value;
         } else if (arg == "--bank-chunk") {
@@ -264,7 +287,8 @@ bool loadChunkFile(PluginHost& host, const std::string& path, bool isPreset, std
     return true;
 }
 
-// Bank chunk, program, init values, program chunk: each later step wins.
+// Bank chunk, program, init values, program chunk, settings: each later
+// step wins.
 bool applyState(PluginHost& host, const Arguments& a, std::string* error)
 {
     host.open();
@@ -278,6 +302,14 @@ bool applyState(PluginHost& host, const Arguments& a, std::string* error)
         return false;
     if (!a.chunk.empty() && !loadChunkFile(host, a.chunk, true, error))
         return false;
+    for (const auto& set : a.sets) {
+        if (set.first < 0 || set.first >= host.effect()->numParams) {
+            *error = "--set: the parameter index must lie between 0 and " +
+                     std::to_string(host.effect()->numParams - 1);
+            return false;
+        }
+        host.setParameter(set.first, set.second);
+    }
     return true;
 }
 
@@ -328,7 +360,9 @@ int render(int argc, char** argv)
     Arguments a;
     std::string error;
     if (!parseArguments(argc, argv, 2,
-                        {"--rate", "--block", "--program", "--chunk", "--bank-chunk", "--init-values", "--tail"}, &a,
+                        {"--rate", "--block", "--program", "--chunk", "--bank-chunk", "--init-values", "--set",
+                         "--tail"},
+                        &a,
                         &error))
         return failure(error);
     if (a.positional.size() != 3)
@@ -393,7 +427,10 @@ int chunkCommand(int argc, char** argv, bool save)
 {
     Arguments a;
     std::string error;
-    if (!parseArguments(argc, argv, 2, {"--program", "--bank"}, &a, &error))
+    const std::vector<std::string> options =
+        save ? std::vector<std::string>{"--program", "--bank", "--init-values", "--set"}
+             : std::vector<std::string>{"--program", "--bank"};
+    if (!parseArguments(argc, argv, 2, options, &a, &error))
         return failure(error);
     if (a.positional.size() != 2)
         return usage();

@@ -13,6 +13,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "HostFixture.h"
 #include "MidiFile.h"
 #include "Renderer.h"
 #include "SmfBuilder.h"
@@ -22,18 +23,42 @@ namespace {
 
 // Two tracks at 96 ticks a quarter: tempo 120 then 60 from tick 48 (0.25 s);
 // a chord, a sysex message, running status, a bend and the note-offs.
-MidiFile phrase()
+Bytes phraseBytes()
 {
     Bytes tempo = {0x00, 0xff, 0x51, 0x03, 0x07, 0xa1, 0x20, 0x30, 0xff, 0x51, 0x03, 0x0f, 0x42, 0x40,
                    0x00, 0xff, 0x2f, 0x00};
     Bytes notes = cat({{0x00, 0x90, 60, 100, 0x00, 64, 90, 0x00, 67, 80, 0x05, 0xf0, 0x03, 0x7e, 0x00, 0xf7,
                         0x0b, 0xe0, 0x00, 0x50, 0x10, 0x80, 60, 0, 0x00, 64, 0, 0x00, 67, 0},
                        endOfTrack()});
-    Bytes file = smf(1, 96, {tempo, notes});
+    return smf(1, 96, {tempo, notes});
+}
+
+MidiFile phrase()
+{
+    const Bytes file = phraseBytes();
     MidiFile f;
     std::string error;
     EXPECT_TRUE(parseMidiFile(file.data(), file.size(), &f, &error)) << error;
     return f;
+}
+
+// A patch that sounds, set on top of a program whose values are all 0 or
+// on top of the start values: master gain, string gain, pluck gain, a
+// release of 180 ms and the master pitch at 0 cents.
+const std::pair<int32_t, float> kSoundingSettings[] = {{59, 1.f}, {33, 0.8f}, {10, 0.5f}, {50, 0.3f}, {82, 0.5f}};
+
+void setSoundingPatch(PluginHost& host)
+{
+    for (const auto& s : kSoundingSettings)
+        host.setParameter(s.first, s.second);
+}
+
+std::string soundingOptions()
+{
+    std::string out;
+    for (const auto& s : kSoundingSettings)
+        out += " --set " + std::to_string(s.first) + "=" + std::to_string(s.second);
+    return out;
 }
 
 class MemorySink : public FrameSink {
@@ -45,16 +70,6 @@ public:
     }
     std::vector<float> samples;
 };
-
-std::unique_ptr<PluginHost> openPlugin()
-{
-    std::string error;
-    auto host = PluginHost::load(TESSARINE_PLUGIN_PATH, &error);
-    EXPECT_TRUE(host) << error;
-    if (host)
-        host->open();
-    return host;
-}
 
 // Test processes run side by side (and other checkouts' too): every file
 // carries the process id.
@@ -175,6 +190,7 @@ TEST(Render, ThroughThePluginAtSeveralRatesAndBlockSizes)
     for (const auto& c : cases) {
         auto host = openPlugin();
         ASSERT_TRUE(host);
+        setSoundingPatch(*host);
         RenderOptions o;
         o.sampleRate = c.rate;
         o.blockSize = c.block;
@@ -197,6 +213,7 @@ TEST(Render, ThroughThePluginAtSeveralRatesAndBlockSizes)
         EXPECT_EQ(lastDone, expected);
         EXPECT_EQ(stats.eventsSent, f.events.size());
         EXPECT_EQ(stats.nanCount + stats.infCount, 0u);
+        EXPECT_GT(stats.peak, 0.01f) << c.rate << " Hz, block " << c.block;
         for (float v : sink.samples)
             ASSERT_TRUE(std::isfinite(v));
     }
@@ -208,6 +225,7 @@ TEST(Render, WavFileHoldsWhatWasRendered)
     const std::string path = tempPath("out.wav");
     auto host = openPlugin();
     ASSERT_TRUE(host);
+    setSoundingPatch(*host);
     RenderOptions o;
     o.sampleRate = 48000;
     o.blockSize = 100;
@@ -235,6 +253,7 @@ TEST(Render, WavFileHoldsWhatWasRendered)
         peak = std::max(peak, std::fabs(v));
     }
     EXPECT_EQ(peak, stats.peak);
+    EXPECT_GT(peak, 0.01f);
     std::remove(path.c_str());
 }
 
@@ -265,27 +284,73 @@ TEST(Render, WavWriterReportsAnUnwritablePath)
     EXPECT_FALSE(wav.write(nullptr, 0, &error));
 }
 
-TEST(RenderTool, RendersAFileAndRefusesBadInput)
+TEST(DemoPhrase, IsAValidFormatOneFileWithChordsAndMelody)
 {
-    const std::string plugin = std::string("'") + TESSARINE_PLUGIN_PATH + "'";
-    const std::string demo = std::string("'") + TESSARINE_SOURCE_DIR + "/resources/demo/demo.mid'";
-    const std::string wav = tempPath("tool.wav");
-    const std::string format2 = tempPath("format2.mid");
+    MidiFile f;
+    std::string error;
+    ASSERT_TRUE(readMidiFile(std::string(TESSARINE_SOURCE_DIR) + "/resources/demo/demo.mid", &f, &error)) << error;
+    EXPECT_EQ(f.format, 1);
+    EXPECT_TRUE(f.warnings.empty());
+    EXPECT_GE(f.durationSeconds, 10.0);
+    EXPECT_LE(f.durationSeconds, 15.0);
+    EXPECT_GT(f.tempoMap.size(), 1u);
+    int noteOns[16] = {};
+    for (const MidiFileEvent& e : f.events)
+        if (!e.isSysex() && (e.bytes[0] & 0xf0) == 0x90 && e.bytes[2] > 0)
+            noteOns[e.bytes[0] & 0x0f]++;
+    EXPECT_GT(noteOns[0], 20); // chords
+    EXPECT_GT(noteOns[1], 10); // melody
+}
+
+// The tool's files: the plug-in, a short MIDI file and the outputs.
+class RenderTool : public ::testing::Test {
+protected:
+    void SetUp() override
     {
-        Bytes b = smf(2, 96, {cat({{0x00, 0x90, 60, 1}, endOfTrack()})});
-        std::ofstream(format2, std::ios::binary).write((const char*)b.data(), (std::streamsize)b.size());
+        const Bytes b = phraseBytes();
+        std::ofstream(midiPath, std::ios::binary).write((const char*)b.data(), (std::streamsize)b.size());
     }
+    void TearDown() override
+    {
+        for (const std::string& p : {midiPath, wavPath})
+            std::remove(p.c_str());
+    }
+    const std::string plugin = std::string("'") + TESSARINE_PLUGIN_PATH + "'";
+    const std::string midiPath = tempPath("phrase.mid");
+    const std::string wavPath = tempPath("tool.wav");
+    const std::string midi = "'" + midiPath + "'";
+    const std::string wav = "'" + wavPath + "'";
+};
+
+TEST_F(RenderTool, RendersAFile)
+{
     std::string out;
-    ASSERT_EQ(runTool("render " + plugin + " " + demo + " " + wav + " --rate 22050 --block 256 --tail 0.5", &out), 0)
+    ASSERT_EQ(runTool("render " + plugin + " " + midi + " " + wav + " --rate 22050 --block 256 --tail 0.5" +
+                          " --init-values" + soundingOptions(),
+                      &out),
+              0)
         << out;
     EXPECT_NE(out.find("NaN:       0"), std::string::npos) << out;
+    EXPECT_EQ(out.find("silent"), std::string::npos) << out;
     SF_INFO info{};
-    SNDFILE* in = sf_open(wav.c_str(), SFM_READ, &info);
+    SNDFILE* in = sf_open(wavPath.c_str(), SFM_READ, &info);
     ASSERT_TRUE(in);
     sf_close(in);
     EXPECT_EQ(info.samplerate, 22050);
-    EXPECT_EQ(runTool("render " + plugin + " " + demo + " " + wav + " --tail 0 --init-values", &out), 0) << out;
+    EXPECT_EQ(info.channels, 2);
+    MidiFile f = phrase();
+    EXPECT_EQ(info.frames, (sf_count_t)std::ceil((f.durationSeconds + 0.5) * 22050));
+}
 
+TEST_F(RenderTool, RefusesBadInput)
+{
+    const std::string format2Path = tempPath("format2.mid");
+    const Bytes b = smf(2, 96, {cat({{0x00, 0x90, 60, 1}, endOfTrack()})});
+    std::ofstream(format2Path, std::ios::binary).write((const char*)b.data(), (std::streamsize)b.size());
+    // Longer than a bank: refused as a program chunk and as a bank chunk.
+    const std::string longChunk = tempPath("long.bin");
+    std::ofstream(longChunk, std::ios::binary).write(std::string(1474561, 'x').data(), 1474561);
+    const std::string render = "render " + plugin + " " + midi + " " + wav;
     const struct {
         std::string arguments;
         int code;
@@ -293,49 +358,62 @@ TEST(RenderTool, RendersAFileAndRefusesBadInput)
     } cases[] = {
         {"", 2, "usage"},
         {"play " + plugin + " x", 2, "usage"},
-        {"render " + plugin + " " + demo, 2, "usage"},
-        {"render /nonexistent.so " + demo + " " + wav, 1, "cannot load"},
+        {"render " + plugin + " " + midi, 2, "usage"},
+        {"render /nonexistent.so " + midi + " " + wav, 1, "cannot load"},
         {"render " + plugin + " /nonexistent.mid " + wav, 1, "cannot open"},
-        {"render " + plugin + " '" + format2 + "' " + wav, 1, "format 2"},
-        {"render " + plugin + " " + demo + " " + wav + " --rate fast", 1, "needs a whole number"},
-        {"render " + plugin + " " + demo + " " + wav + " --rate 100", 1, "sample rate"},
-        {"render " + plugin + " " + demo + " " + wav + " --block 0", 1, "block size"},
-        {"render " + plugin + " " + demo + " " + wav + " --tail", 1, "needs a value"},
-        {"render " + plugin + " " + demo + " " + wav + " --program 512", 1, "--program"},
-        {"render " + plugin + " " + demo + " " + wav + " --loud", 1, "unknown option"},
-        {"render " + plugin + " " + demo + " " + wav + " --chunk /nonexistent.bin", 1, "cannot open"},
-        {"render " + plugin + " " + demo + " /nonexistent-folder/x.wav", 1, "cannot write"},
+        {"render " + plugin + " '" + format2Path + "' " + wav, 1, "format 2"},
+        {render + " --rate fast", 1, "needs a whole number"},
+        {render + " --rate 100", 1, "sample rate"},
+        {render + " --block 0", 1, "block size"},
+        {render + " --tail", 1, "needs a value"},
+        {render + " --tail -1", 1, "tail"},
+        {render + " --program 512", 1, "--program"},
+        {render + " --loud", 1, "unknown option"},
+        {render + " --set 59", 1, "ID=VALUE"},
+        {render + " --set 178=1", 1, "between 0 and 177"},
+        {render + " --set x=1", 1, "whole number"},
+        {render + " --set 59=loud", 1, "needs a number"},
+        {render + " --chunk /nonexistent.bin", 1, "cannot open"},
+        {render + " --chunk '" + longChunk + "'", 1, "refused the program chunk"},
+        {render + " --bank-chunk '" + longChunk + "'", 1, "refused the bank chunk"},
+        {"render " + plugin + " " + midi + " /nonexistent-folder/x.wav", 1, "cannot write"},
         {"save-chunk " + plugin + " " + wav + " --rate 44100", 1, "unknown option"},
+        {"load-chunk " + plugin + " '" + longChunk + "'", 1, "refused"},
     };
     for (const auto& c : cases) {
+        std::string out;
         EXPECT_EQ(runTool(c.arguments, &out), c.code) << c.arguments << "\n" << out;
         EXPECT_NE(out.find(c.message), std::string::npos) << c.arguments << "\n" << out;
     }
-    std::remove(wav.c_str());
-    std::remove(format2.c_str());
+    std::remove(format2Path.c_str());
+    std::remove(longChunk.c_str());
 }
 
-// save-chunk writes what getChunk gives; load-chunk and render --chunk hand
-// it back through setChunk.
-TEST(RenderTool, ChunkRoundTrip)
+// save-chunk writes what getChunk gives; load-chunk hands it back through
+// setChunk and finds the same bytes; render --chunk plays the saved patch.
+// The patch is saved from program 0, "Default": a program without a name
+// counts as empty, and selecting it applies none of its values.
+TEST_F(RenderTool, ChunkRoundTrip)
 {
-    const std::string plugin = std::string("'") + TESSARINE_PLUGIN_PATH + "'";
-    for (bool bank : {false, true}) {
-        const std::string flag = bank ? " --bank" : "";
-        const std::string file = tempPath(bank ? "bank.bin" : "program.bin");
+    const struct {
+        const char* flag;
+        size_t size;
+    } kinds[] = {{"", 2880}, {" --bank", 1474560}};
+    for (const auto& k : kinds) {
+        const std::string file = tempPath(*k.flag ? "bank.bin" : "program.bin");
         std::string out;
-        const int saved = runTool("save-chunk " + plugin + " '" + file + "'" + flag, &out);
-        auto host = openPlugin();
-        ASSERT_TRUE(host);
-        if (host->getChunk(!bank).empty()) {
-            // A plug-in that gives no chunk: the tool says so and fails.
-            EXPECT_EQ(saved, 1) << out;
-            EXPECT_NE(out.find("gave no"), std::string::npos) << out;
-            continue;
-        }
-        ASSERT_EQ(saved, 0) << out;
-        EXPECT_EQ(runTool("load-chunk " + plugin + " '" + file + "'" + flag, &out), 0) << out;
+        ASSERT_EQ(runTool("save-chunk " + plugin + " '" + file + "'" + k.flag + " --init-values" +
+                              soundingOptions(),
+                          &out),
+                  0)
+            << out;
+        std::ifstream in(file, std::ios::binary | std::ios::ate);
+        EXPECT_EQ((size_t)in.tellg(), k.size) << out;
+        EXPECT_EQ(runTool("load-chunk " + plugin + " '" + file + "'" + k.flag, &out), 0) << out;
         EXPECT_NE(out.find("gives back the same"), std::string::npos) << out;
+        const std::string chunk = (*k.flag ? " --bank-chunk '" : " --chunk '") + file + "'";
+        EXPECT_EQ(runTool("render " + plugin + " " + midi + " " + wav + " --tail 0.1" + chunk, &out), 0) << out;
+        EXPECT_EQ(out.find("silent"), std::string::npos) << out;
         std::remove(file.c_str());
     }
 }
