@@ -205,6 +205,12 @@ TEST(CVoice, FastRelease)
     run(r, 100);
     r.voice->on_fast_release(0.f);
     EXPECT_EQ(run(r, 3).finishedAt, 0);
+    r.voice->on_note_on(60, 100, true);
+    r.voice->on_fast_release(NAN);
+    EXPECT_EQ(run(r, 3).finishedAt, 0);
+    r.voice->on_note_on(60, 100, true);
+    r.voice->on_fast_release(1e30f);
+    EXPECT_EQ(run(r, 100).finishedAt, -1);
 }
 
 TEST(CVoice, ControlTickEveryTwentyOneTicks)
