@@ -416,4 +416,9 @@ TEST_F(RenderTool, ChunkRoundTrip)
         EXPECT_EQ(out.find("silent"), std::string::npos) << out;
         std::remove(file.c_str());
     }
+    const std::string unnamed = tempPath("unnamed.bin");
+    std::string out;
+    EXPECT_EQ(runTool("save-chunk " + plugin + " '" + unnamed + "' --program 3 --set 59=1", &out), 0) << out;
+    EXPECT_NE(out.find("program 3 has no name"), std::string::npos) << out;
+    std::remove(unnamed.c_str());
 }
