@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "Edition.h"
 #include "EditorHooks.h"
 #include "Platform.h"
 #include "Wavetables.h"
@@ -44,10 +45,10 @@ CPlectrane::CPlectrane(audioMasterCallback audioMaster)
     programsAreChunks(true);
     for (CVoice*& v : activeVoices)
         v = nullptr;
-    hasThirdOutput = 0;
+    hasThirdOutput = Edition::kThirdOutput ? 1 : 0;
     if (audioMaster) {
         setNumInputs(0);
-        setNumOutputs(2);
+        setNumOutputs(Edition::kOutputs);
         canProcessReplacing(true);
         isSynth(true);
         setUniqueID(kUniqueId);
@@ -192,7 +193,8 @@ void CPlectrane::resume()
     setSampleRate(getSampleRate());
     clearVoiceLines();
     engineIdle = 1;
-    // This edition keeps the current program across suspend and resume.
+    if (Edition::kReloadProgramOnResume)
+        setProgram(0);
 }
 
 bool CPlectrane::getOutputProperties(VstInt32 index, VstPinProperties* properties)

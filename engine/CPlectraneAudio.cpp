@@ -7,25 +7,31 @@
 
 #include "CPlectrane.h"
 #include "OutputSaturation.h"
+#include "cubicRingRead.h"
 #include "Subnormal.h"
 
 namespace {
 
-// The body EQ's fractional read of its ring (4-point cubic, in double).
-inline float bodyTap(const float* ring, float p)
+constexpr double kTwoPi = 6.283185307179586;
+
+inline float clampToUnitRange(float v)
 {
-    if (p < 0.f)
-        p += 8192.f;
-    const int32_t i = (int32_t)p;
-    const double f = p - i;
-    const double ym1 = ring[(i - 1) & 8191], y0 = ring[i & 8191];
-    const double y1 = ring[(i + 1) & 8191], y2 = ring[(i + 2) & 8191];
-    return (float)(((((y0 - y1) * 3 - ym1 + y2) * 0.5 * f + (2 * y1 + ym1 - 0.5 * (5 * y0 + y2))) * f +
-                    0.5 * (y1 - ym1)) * f +
-                   y0);
+    return v < 0.f ? 0.f : (v > 1.f ? 1.f : v);
 }
 
-constexpr double kTwoPi = 6.283185307179586;
+// Gains from preset files can be any number; far beyond what a patch uses,
+// they would only overflow the chain. Normal values pass unchanged.
+inline float clampGain(float v)
+{
+    constexpr float kMaxGain = 4.f;
+    return v < -kMaxGain ? -kMaxGain : (v > kMaxGain ? kMaxGain : v);
+}
+
+// The host never receives a sample that is not a finite number.
+inline float finiteOrZero(float x)
+{
+    return std::isfinite(x) ? x : 0.f;
+}
 
 } // namespace
 
@@ -70,8 +76,10 @@ void CPlectrane::process2X(float* strings, float* horns, int32_t ticks, uint32_t
                 activeCount = kept;
             }
         }
-        strings[t] = s;
-        horns[t] = h;
+        // A voice gone wrong must not poison the decimators, the reverb and
+        // the body EQ for good.
+        strings[t] = finiteOrZero(s);
+        horns[t] = finiteOrZero(h);
     }
 }
 
@@ -147,13 +155,13 @@ void CPlectrane::renderSlice(float** outputs, int32_t offset, int32_t n, int cha
         // 9, 10. High-pass, gains, DC blockers.
         s = stringHighpass.process(s);
         h = hornHighpass.process(h);
-        s *= stringGainSmoother.lowpass(c[33], 5.f);
-        h *= hornGainSmoother.lowpass(c[43], 5.f);
+        s *= stringGainSmoother.lowpass(clampGain(c[33]), 5.f);
+        h *= hornGainSmoother.lowpass(clampGain(c[43]), 5.f);
         stringDcState = 0.997 * stringDcState + 0.003 * s;
         s = (float)(s - stringDcState);
         hornDcState = 0.997 * hornDcState + 0.003 * h;
         h = (float)(h - hornDcState);
-        const float sendS = c[35], sendH = c[45];
+        const float sendS = clampGain(c[35]), sendH = clampGain(c[45]);
 
         float panS = s, panH = h;
         if (!engineIdle && c[53] > 0.5f) {
@@ -167,18 +175,20 @@ void CPlectrane::renderSlice(float** outputs, int32_t offset, int32_t n, int cha
                 if ((double)bodyWobbleCounter > floor(period))
                     bodyWobbleCounter = (int64_t)floor((double)bodyWobbleCounter - period);
             }
-            const float e1 = eq1Smoother.smooth(c[51]);
-            const float e2 = eq2Smoother.smooth(c[52]);
+            // Settings beyond 0..1 (preset files) would make the feedback
+            // loop gain 1 or more and the taps leave the ring: held to 0..1.
+            const float e1 = eq1Smoother.smooth(clampToUnitRange(c[51]));
+            const float e2 = eq2Smoother.smooth(clampToUnitRange(c[52]));
             const float m = 2.f * w * e1;
             const float r = rateRatio;
             const float q = (float)((random.unit() - 0.5) * 1e-5);
             bodyRing[bodyRingIndex] = s + h + 0.8f * bodyFeedback - 0.4f * (1.f - e2) * bodyFeedback + q;
             bodyRingIndex = (bodyRingIndex - 1) & 8191;
             const float base = (float)bodyRingIndex;
-            const float b = 0.25f * (bodyTap(bodyRing, base + (4.f + 120.f * m) * r) +
-                                     bodyTap(bodyRing, base + (3.f + 84.f * m) * r) +
-                                     bodyTap(bodyRing, base + (2.f + 43.f * m) * r) +
-                                     bodyTap(bodyRing, base + (1.f + 25.f * m) * r));
+            const float b = 0.25f * (cubicRingRead(bodyRing, 8191, base + (4.f + 120.f * m) * r) +
+                                     cubicRingRead(bodyRing, 8191, base + (3.f + 84.f * m) * r) +
+                                     cubicRingRead(bodyRing, 8191, base + (2.f + 43.f * m) * r) +
+                                     cubicRingRead(bodyRing, 8191, base + (1.f + 25.f * m) * r));
             bodyDcState = 0.997 * bodyDcState + 0.003 * b;
             const float bd = (float)(b - bodyDcState);
             bodyFeedback = bd;
@@ -212,7 +222,7 @@ void CPlectrane::renderSlice(float** outputs, int32_t offset, int32_t n, int cha
         }
 
         // 15. Master gain, steered to 0 while a program loads.
-        const float g = masterGainSmoother.smooth(isLoading ? 0.f : c[59]);
+        const float g = masterGainSmoother.smooth(isLoading ? 0.f : clampGain(c[59]));
 
         // 16. Output section.
         if (params.apEqOn <= 0.5f) {
@@ -231,6 +241,8 @@ void CPlectrane::renderSlice(float** outputs, int32_t offset, int32_t n, int cha
             oL = g * outputEqL.process(dL);
             oR = g * outputEqR.process(dR);
         }
+        oL = finiteOrZero(oL);
+        oR = finiteOrZero(oR);
         if (outL)
             outL[i] = oL;
         if (outR)

@@ -82,20 +82,24 @@ float CPlectrane::_getParam(int32_t id)
 void CPlectrane::renewPitchRatios(int32_t id)
 {
     const float* c = params.cells;
-    int32_t t = truncToInt(200.f * c[82] - 100.f);
+    // Cents in 64 bits: values far outside 0..1 (preset files) cannot
+    // overflow them.
+    const int64_t t = truncToInt(200.f * c[82] - 100.f);
     bool horn = id == 39 || id == 40 || id == 82;
     bool string = id == 28 || id == 29 || id == 82;
     if (horn) {
-        int32_t cents = t + 100 * truncToInt(24.f * c[39] + 0.5f) + truncToInt(200.f * c[40] + 0.5f) - 1300;
-        params.hornPitchRatio = (float)pow(2.0, cents / 1200.0);
+        const int64_t cents =
+            t + 100 * (int64_t)truncToInt(24.f * c[39] + 0.5f) + truncToInt(200.f * c[40] + 0.5f) - 1300;
+        params.hornPitchRatio = (float)pow(2.0, (double)cents / 1200.0);
         params.hornPeriodRatio = 1.f / params.hornPitchRatio;
     }
     if (string) {
-        int32_t cents = t + 100 * truncToInt(24.f * c[28] + 0.5f) + truncToInt(200.f * c[29] + 0.5f) - 1300;
-        params.stringPeriodRatio = 1.f / (float)pow(2.0, cents / 1200.0);
+        const int64_t cents =
+            t + 100 * (int64_t)truncToInt(24.f * c[28] + 0.5f) + truncToInt(200.f * c[29] + 0.5f) - 1300;
+        params.stringPeriodRatio = 1.f / (float)pow(2.0, (double)cents / 1200.0);
     }
     if (id == 82)
-        params.masterPitchRatio = (float)pow(2.0, t / 1200.0);
+        params.masterPitchRatio = (float)pow(2.0, (double)t / 1200.0);
 }
 
 void CPlectrane::updateLfoSync(int lfo)

@@ -5,11 +5,13 @@
 #include "MessageBox.h"
 #include "WebAddress.h"
 
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <strings.h>
 #include <unistd.h>
 #include <vector>
 

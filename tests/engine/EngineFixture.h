@@ -31,10 +31,12 @@ struct RecordingEditor : EditorHooks {
     void updateOnlyNameDisplay() override { nameDisplays++; }
     void updateMenu() override { menuUpdates++; }
     void userSetParameter(int32_t id, float value) override { userParameters.push_back({id, value}); }
-    void filePresetParser(const char* const*, int32_t count) override
+    std::vector<std::string> presetPaths;
+    void filePresetParser(const char* const* paths, int32_t count) override
     {
         parserCalls++;
         parserCount = count;
+        presetPaths.assign(paths, paths + count);
     }
     void clear() { *this = RecordingEditor{}; }
 };
