@@ -14,13 +14,10 @@
 #include <vector>
 
 #include "MidiFile.h"
+#include "ParamTable.h"
 #include "PluginHost.h"
 #include "Renderer.h"
 #include "WavWriter.h"
-
-#ifdef TESSARINE_HAVE_PARAM_TABLE
-#include "ParamTable.h"
-#endif
 
 namespace {
 
@@ -247,19 +244,11 @@ bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes, std::
 }
 
 // Sets every parameter that has a start value in the parameter table.
-bool applyInitValues(PluginHost& host, std::string* error)
+void applyInitValues(PluginHost& host)
 {
-#ifdef TESSARINE_HAVE_PARAM_TABLE
     for (int id = 0; id < host.effect()->numParams; id++)
         if (paramHasDefault(id))
             host.setParameter(id, paramDefault(id));
-    (void)error;
-    return true;
-#else
-    (void)host;
-    *error = "--init-values: this build of the tool has no parameter table";
-    return false;
-#endif
 }
 
 bool selectProgram(PluginHost& host, int32_t program, std::string* error)
@@ -315,8 +304,8 @@ bool applyState(PluginHost& host, const Arguments& a, std::string* error)
         return false;
     if (!selectProgram(host, a.program, error))
         return false;
-    if (a.initValues && !applyInitValues(host, error))
-        return false;
+    if (a.initValues)
+        applyInitValues(host);
     if (!a.chunk.empty() && !loadChunkFile(host, a.chunk, true, error))
         return false;
     for (const auto& set : a.sets) {
