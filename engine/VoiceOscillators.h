@@ -1,18 +1,8 @@
-// The small per-tick steps of the voice's oscillators and LFOs, and the
-// flush of floats whose exponent bits are all zero.
+// The small per-tick steps of the voice's oscillators and LFOs.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
-
-// A float whose exponent bits are all zero (zero or subnormal) becomes 0.
-// Those are exactly the floats below the smallest normal in magnitude (NaN
-// and infinity have all exponent bits set and pass), so the test is a
-// compare that stays in the floating-point registers.
-inline float flushDenormal(float x)
-{
-    return std::fabs(x) < 1.17549435e-38f ? 0.f : x;
-}
 
 // Linear read of a 258-entry wavetable at a phase of 0 or more.
 inline float readTable(const float* table, float phase, int32_t& i)

@@ -1,6 +1,8 @@
-// Fractional read of a power-of-two float ring with 4-point cubic
-// (Catmull-Rom) interpolation, shared by the voices' delay lines, the body
-// EQ and the chorus. The formula is evaluated in double precision.
+// The voices' delay-line read: 4-point cubic (Catmull-Rom) interpolation in
+// a power-of-two float ring at a position formed in double precision, the
+// formula evaluated in double precision in this order of operations. (The
+// body EQ and the chorus read at single-precision positions with their own
+// order of operations: cubicRingRead.h.)
 #pragma once
 
 #include <cstdint>
