@@ -25,6 +25,8 @@ public:
     virtual void midi_watcher(int32_t status, int32_t data1, int32_t data2) = 0;
     virtual void updateOnlyNameDisplay() = 0;
     virtual void updateMenu() = 0;
+    // Editor tags that no ordinary control takes (the macro knobs).
+    virtual void userSetParameter(int32_t id, float value) = 0;
     // Reads the preset files of the path table into the bank.
     virtual void filePresetParser(const char* const* paths, int32_t count) = 0;
 };

@@ -2,31 +2,199 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+
+#include "Edition.h"
+#include "EditorHooks.h"
+#include "Platform.h"
+#include "Wavetables.h"
+
+int32_t CPlectrane::host_2_param_map[CPlectrane::kNumParams];
+int32_t CPlectrane::param_2_host_map[CPlectrane::kNumParams];
+
+namespace {
+constexpr int32_t kInitialWorkFrames = 4096;
+// The smallest work buffer a block size may ask for.
+constexpr int32_t kMinWorkFrames = 64;
+} // namespace
 
 AudioEffect* createEffectInstance(audioMasterCallback audioMaster)
 {
     return new CPlectrane(audioMaster);
 }
 
-CPlectrane::CPlectrane(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, kNumPrograms, kNumParams)
+CPlectrane::CPlectrane(audioMasterCallback audioMaster)
+    : AudioEffectX(audioMaster, kNumPrograms, kNumParams), chorus(&random)
 {
+    memset(&params, 0, sizeof(params));
+    memset(bodyRing, 0, sizeof(bodyRing));
+    memset(programs, 0, sizeof(programs));
+    memset(&snapshot, 0, sizeof(snapshot));
+    memset(eqImpulse, 0, sizeof(eqImpulse));
+    memset(eqPlotMagnitudes, 0, sizeof(eqPlotMagnitudes));
+    eqPlotFilter.setSampleRate(44100.f);
+
+    Platform::init();
+
+    static std::once_flag mapsFilled;
+    std::call_once(mapsFilled, [] {
+        for (int32_t i = 0; i < kNumParams; i++)
+            host_2_param_map[i] = param_2_host_map[i] = i;
+    });
+
     programsAreChunks(true);
+    for (CVoice*& v : activeVoices)
+        v = nullptr;
+    hasThirdOutput = Edition::kThirdOutput ? 1 : 0;
     if (audioMaster) {
         setNumInputs(0);
-        setNumOutputs(2);
+        setNumOutputs(Edition::kOutputs);
         canProcessReplacing(true);
         isSynth(true);
         setUniqueID(kUniqueId);
     }
+    polyLimit = 16;
+    params.bendPeriodRatio = 1.0f;
+    params.lfoTable1 = params.lfoTable2 = g_sin_lfo;
+
+    allocateWorkBuffers(kInitialWorkFrames);
+    fillWavetables();
+    memset(bodyRing, 0, sizeof(bodyRing));
+    bodyRingIndex = 0;
+
+    reverb = new revmodel();
+    reverb->mute();
+    reverb->updateSamplerate(true, getSampleRate());
+
+    legatoVoiceActive = 0;
+    for (int64_t& n : lastNoteStack)
+        n = -1;
+    lastVelocity = 0;
+
+    init();
+
+    // The editor is created by the editor layer when it is built in; until
+    // then every editor call is skipped.
+
+    load_default_xml(this);
+    setProgram(0);
 }
 
-CPlectrane::~CPlectrane() = default;
-
-void CPlectrane::processReplacing(float** /*inputs*/, float** outputs, VstInt32 sampleFrames)
+CPlectrane::~CPlectrane()
 {
-    for (int c = 0; c < cEffect.numOutputs; c++)
-        if (outputs[c])
-            memset(outputs[c], 0, sizeof(float) * (size_t)sampleFrames);
+    freeWorkBuffers();
+    delete reverb;
+    reverb = nullptr;
+}
+
+void CPlectrane::allocateWorkBuffers(int32_t frames)
+{
+    float* s = new float[2 * (size_t)frames]();
+    float* h = new float[2 * (size_t)frames]();
+    freeWorkBuffers();
+    stringBuffer = s;
+    hornBuffer = h;
+    workBufferFrames = frames;
+}
+
+void CPlectrane::freeWorkBuffers()
+{
+    delete[] stringBuffer;
+    delete[] hornBuffer;
+    stringBuffer = hornBuffer = nullptr;
+    workBufferFrames = 0;
+}
+
+VoiceContext CPlectrane::voiceContext()
+{
+    VoiceContext ctx;
+    ctx.params = &params;
+    ctx.noise = &noise;
+    ctx.random = &random;
+    ctx.legatoVoiceActive = &legatoVoiceActive;
+    return ctx;
+}
+
+void CPlectrane::setSampleRate(float rate)
+{
+    sampleRate = rate;
+    for (CVoice& v : voices)
+        v.initialize(2.0 * rate, voiceContext());
+    // A voice rated anew is free: no list may keep it.
+    for (CVoice*& v : activeVoices)
+        v = nullptr;
+    activeCount = 0;
+    legatoVoiceActive = 0;
+
+    _setParam(2, params.cells[2]);
+    _setParam(0, params.cells[0]);
+    _setParam(5, params.cells[5]);
+    _setParam(3, params.cells[3]);
+
+    reverb->updateSamplerate(true, rate);
+
+    masterGainSmoother.setup(rate, 400.f, 0.f);
+    stringGainSmoother.setup(rate, 400.f, 0.f);
+    hornGainSmoother.setup(rate, 400.f, 0.f);
+    eq2Smoother.setup(rate, 200.f, 0.f);
+    eq1Smoother.setup(rate, 200.f, 0.f);
+
+    for (int64_t& n : lastNoteStack)
+        n = -1;
+
+    limiter.setRelease(1000.f, rate);
+    limiter.setDelay(4.f, rate);
+    limiter.setThres(0.35f, 0.001f, 4.0f);
+    limiter.flush();
+
+    chorus.updateSampleRate((unsigned int)(rate > 0.f ? rate : 0.f));
+    chorus.setDefault();
+
+    rateRatio = rate / 44100.f;
+
+    stringHighpass.setRate((double)rate);
+    hornHighpass.setRate((double)rate);
+}
+
+void CPlectrane::setBlockSize(VstInt32 n)
+{
+    // A host may announce 0 or a negative size: the buffers keep a usable
+    // minimum, and longer blocks are rendered in slices that fit them.
+    if (n > 0)
+        blockSize = n;
+    allocateWorkBuffers(blockSize > kMinWorkFrames ? blockSize : kMinWorkFrames);
+}
+
+void CPlectrane::suspend()
+{
+    legatoVoiceActive = 0;
+    for (int64_t& n : lastNoteStack)
+        n = -1;
+}
+
+void CPlectrane::clearVoiceLines()
+{
+    for (CVoice& v : voices)
+        v.clearLines();
+}
+
+void CPlectrane::resume()
+{
+    AudioEffectX::resume();
+    reverb->mute();
+    params.bendPeriodRatio = 1.0f;
+    noteSerial = 0;
+    bodyWobbleCounter = 0;
+    for (int64_t& n : lastNoteStack)
+        n = -1;
+    memset(bodyRing, 0, sizeof(bodyRing));
+    bodyRingIndex = 0;
+    bodyFeedback = 0.f;
+    setSampleRate(getSampleRate());
+    clearVoiceLines();
+    engineIdle = 1;
+    if (Edition::kReloadProgramOnResume)
+        setProgram(0);
 }
 
 bool CPlectrane::getOutputProperties(VstInt32 index, VstPinProperties* properties)

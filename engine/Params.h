@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "ParamTable.h"
+
 namespace ParamIds {
 constexpr int kHostCount = 178;      // ids 0..177: host-visible, stored in programs
 constexpr int kCellCount = 170;      // ids 0..169 live in `cells`
@@ -58,5 +60,5 @@ struct Params {
 // Legato (id 88) is one predicate everywhere: on from 0.5 up.
 inline bool isLegato(const Params& p)
 {
-    return p.cells[ParamIds::kLegato] >= 0.5f;
+    return isLegatoValue(p.cells[ParamIds::kLegato]);
 }

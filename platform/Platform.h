@@ -16,4 +16,8 @@ std::string getPresetFileNameForSaving(const char* initialDir, CFrame* frame);
 std::string getPresetFileNameForLoading(const char* initialDir, CFrame* frame);
 bool launchBrowser(const char* address);
 bool exploreDirectory(const char* path);
+// Per-user settings such as "skin" (the chosen skin's number as text):
+// false when the setting is missing or cannot be read or stored.
+bool readSetting(const char* name, std::string& value);
+bool writeSetting(const char* name, const std::string& value);
 } // namespace Platform

@@ -306,6 +306,42 @@ void PluginHost::sendMidi(const std::vector<MidiMessage>& messages)
     sendEvents(events);
 }
 
+void PluginHost::sendRawEvents(const RawMidiEvent* raw, size_t count)
+{
+    // Every event takes a slot wide enough for either record; the slots
+    // stay pointer-aligned as both sizes are multiples of the pointer size.
+    constexpr size_t slotSize =
+        sizeof(VstMidiSysexEvent) > sizeof(VstMidiEvent) ? sizeof(VstMidiSysexEvent) : sizeof(VstMidiEvent);
+    static_assert(slotSize % sizeof(void*) == 0, "event slots must stay aligned");
+    const size_t header = offsetof(VstEvents, events) + sizeof(VstEvent*) * (count < 2 ? 2 : count);
+    const size_t bytes = header + slotSize * count;
+    if (eventStorage_.size() < bytes)
+        eventStorage_.resize(bytes);
+    memset(eventStorage_.data(), 0, bytes);
+    VstEvents* events = (VstEvents*)eventStorage_.data();
+    uint8_t* slots = eventStorage_.data() + header;
+    events->numEvents = (VstInt32)count;
+    for (size_t i = 0; i < count; i++) {
+        uint8_t* slot = slots + i * slotSize;
+        if (raw[i].size > 0 && raw[i].bytes[0] == 0xf0) {
+            VstMidiSysexEvent* e = (VstMidiSysexEvent*)slot;
+            e->type = kVstSysExType;
+            e->byteSize = sizeof(VstMidiSysexEvent);
+            e->deltaFrames = raw[i].deltaFrames;
+            e->dumpBytes = (VstInt32)raw[i].size;
+            e->sysexDump = (char*)raw[i].bytes;
+        } else {
+            VstMidiEvent* e = (VstMidiEvent*)slot;
+            e->type = kVstMidiType;
+            e->byteSize = sizeof(VstMidiEvent);
+            e->deltaFrames = raw[i].deltaFrames;
+            memcpy(e->midiData, raw[i].bytes, raw[i].size < 4 ? raw[i].size : 4);
+        }
+        events->events[i] = (VstEvent*)slot;
+    }
+    sendEvents(events);
+}
+
 void PluginHost::sendEvents(VstEvents* events)
 {
     dispatch(effProcessEvents, 0, 0, events);

@@ -17,6 +17,15 @@ struct MidiMessage {
     uint8_t bytes[3] = {0, 0, 0};
 };
 
+// A MIDI message of any length for sendRawEvents: up to 4 bytes go out as
+// one VstMidiEvent, a message starting with F0 as a VstMidiSysexEvent. The
+// bytes must stay valid until the next process call.
+struct RawMidiEvent {
+    int32_t deltaFrames = 0;
+    const uint8_t* bytes = nullptr;
+    uint32_t size = 0;
+};
+
 struct AutomationRecord {
     int32_t index;
     float value;
@@ -90,6 +99,9 @@ public:
     // Audio and MIDI: events are sent with processEvents before the block.
     void sendMidi(const std::vector<MidiMessage>& messages);
     void sendEvents(VstEvents* events);
+    // Builds one VstEvents record in storage that is reused from call to
+    // call (no allocation once it has grown to the largest block).
+    void sendRawEvents(const RawMidiEvent* events, size_t count);
     void process(float** outputs, int32_t frames);
 
     HostState snapshotState();

@@ -1,19 +1,54 @@
 // tessarine-host: loads a VST 2.4 plug-in binary headless and works with it.
-//   tessarine-host info PLUGIN.so     identity, pins and every parameter
+//   info         identity, pins and every parameter
+//   render       renders a Standard MIDI File to a WAV file
+//   save-chunk   writes the plug-in's program or bank chunk to a file
+//   load-chunk   hands a chunk file to the plug-in and compares what it gives back
+#include <chrono>
+#include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "MidiFile.h"
+#include "ParamTable.h"
 #include "PluginHost.h"
+#include "Renderer.h"
+#include "WavWriter.h"
 
 namespace {
 
+const char* const kUsage =
+    "usage:\n"
+    "  tessarine-host info PLUGIN.so\n"
+    "      prints the plug-in's identity and its parameter list\n"
+    "  tessarine-host render PLUGIN.so IN.mid OUT.wav [--rate R] [--block N] [--program P]\n"
+    "                 [--chunk FILE] [--bank-chunk FILE] [--init-values] [--set ID=VALUE]...\n"
+    "                 [--tail SECONDS]\n"
+    "      renders a MIDI file (format 0 or 1) to a 32-bit float stereo WAV file;\n"
+    "      defaults: 44100 Hz, blocks of 512 frames, a tail of 2 s. The plug-in's state\n"
+    "      is set in this order: bank chunk, program, init values (the start values of\n"
+    "      the parameter table), program chunk, then each --set in turn\n"
+    "  tessarine-host save-chunk PLUGIN.so OUT.bin [--program P] [--bank] [--init-values]\n"
+    "                 [--set ID=VALUE]...\n"
+    "      writes the program chunk (or the bank chunk) to a file\n"
+    "  tessarine-host load-chunk PLUGIN.so IN.bin [--program P] [--bank]\n"
+    "      hands a program (or bank) chunk file to the plug-in and compares the chunk\n"
+    "      it gives back with the file\n";
+
 int usage()
 {
-    fprintf(stderr,
-            "usage: tessarine-host info PLUGIN.so\n"
-            "  info   prints the plug-in's identity and its parameter list\n");
+    fputs(kUsage, stderr);
     return 2;
+}
+
+int failure(const std::string& message)
+{
+    fprintf(stderr, "tessarine-host: %s\n", message.c_str());
+    return 1;
 }
 
 std::string fourCC(int32_t id)
@@ -59,20 +94,405 @@ int info(PluginHost& host)
     return 0;
 }
 
+// The command line after the command word: positional arguments and options.
+struct Arguments {
+    std::vector<std::string> positional;
+    double rate = 44100.0;
+    int32_t block = 512;
+    int32_t program = -1;
+    std::string chunk, bankChunk;
+    bool initValues = false;
+    std::vector<std::pair<int32_t, float>> sets; // --set ID=VALUE, in order
+    bool bank = false;
+    double tail = 2.0;
+};
+
+bool parseNumber(const std::string& option, const char* text, double* value, std::string* error)
+{
+    char* end = nullptr;
+    errno = 0;
+    double v = strtod(text, &end);
+    if (!*text || *end || errno || !std::isfinite(v)) {
+        *error = option + " needs a number, not \"" + text + "\"";
+        return false;
+    }
+    *value = v;
+    return true;
+}
+
+bool parseInteger(const std::string& option, const char* text, int32_t* value, std::string* error)
+{
+    char* end = nullptr;
+    errno = 0;
+    long v = strtol(text, &end, 10);
+    if (!*text || *end || errno || v < INT32_MIN || v > INT32_MAX) {
+        *error = option + " needs a whole number, not \"" + text + "\"";
+        return false;
+    }
+    *value = (int32_t)v;
+    return true;
+}
+
+// ID=VALUE: a parameter index and its value.
+bool parseSetting(const char* text, std::vector<std::pair<int32_t, float>>* sets, std::string* error)
+{
+    const char* equals = strchr(text, '=');
+    if (!equals) {
+        *error = std::string("--set needs ID=VALUE, not \"") + text + "\"";
+        return false;
+    }
+    int32_t id = 0;
+    double value = 0.0;
+    if (!parseInteger("--set", std::string(text, equals).c_str(), &id, error) ||
+        !parseNumber("--set", equals + 1, &value, error))
+        return false;
+    sets->push_back({id, (float)value});
+    return true;
+}
+
+// `allowed` lists the options the command takes.
+bool parseArguments(int argc, char** argv, int first, const std::vector<std::string>& allowed, Arguments* a,
+                    std::string* error)
+{
+    for (int i = first; i < argc; i++) {
+        std::string arg = argv[i];
+        if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+            a->positional.push_back(arg);
+            continue;
+        }
+        bool known = false;
+        for (const std::string& o : allowed)
+            known = known || o == arg;
+        if (!known) {
+            *error = "unknown option " + arg;
+            return false;
+        }
+        if (arg == "--init-values") {
+            a->initValues = true;
+            continue;
+        }
+        if (arg == "--bank") {
+            a->bank = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            *error = arg + " needs a value";
+            return false;
+        }
+        const char* value = argv[++i];
+        bool ok = true;
+        if (arg == "--rate") {
+            int32_t rate = 0;
+            ok = parseInteger(arg, value, &rate, error);
+            a->rate = rate;
+        } else if (arg == "--block") {
+            ok = parseInteger(arg, value, &a->block, error);
+        } else if (arg == "--program") {
+            ok = parseInteger(arg, value, &a->program, error);
+        } else if (arg == "--tail") {
+            ok = parseNumber(arg, value, &a->tail, error);
+        } else if (arg == "--set") {
+            ok = parseSetting(value, &a->sets, error);
+        } else if (arg == "--chunk") {
+            a->chunk = value;
+        } else if (arg == "--bank-chunk") {
+            a->bankChunk = value;
+        }
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool readFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* error)
+{
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) {
+        *error = "cannot open " + path;
+        return false;
+    }
+    bytes->clear();
+    uint8_t buffer[65536];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0) {
+        if (bytes->size() + n > kMaxMidiFileBytes) {
+            fclose(f);
+            *error = path + " is too large for a chunk";
+            return false;
+        }
+        bytes->insert(bytes->end(), buffer, buffer + n);
+    }
+    bool ok = !ferror(f);
+    fclose(f);
+    if (!ok)
+        *error = "cannot read " + path;
+    return ok;
+}
+
+bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error)
+{
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) {
+        *error = "cannot write " + path;
+        return false;
+    }
+    bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = (fclose(f) == 0) && ok;
+    if (!ok)
+        *error = "cannot write " + path;
+    return ok;
+}
+
+// Sets every parameter that has a start value in the parameter table.
+void applyInitValues(PluginHost& host)
+{
+    for (int id = 0; id < host.effect()->numParams; id++)
+        if (paramHasDefault(id))
+            host.setParameter(id, paramDefault(id));
+}
+
+bool selectProgram(PluginHost& host, int32_t program, std::string* error)
+{
+    if (program < 0)
+        return true;
+    if (program >= host.effect()->numPrograms) {
+        *error = "--program must lie between 0 and " + std::to_string(host.effect()->numPrograms - 1);
+        return false;
+    }
+    host.setProgram(program);
+    return true;
+}
+
+// The plug-in treats a program whose name is shorter than two characters
+// as empty: selecting it, or loading a chunk into it, applies none of its
+// values. Worth a word, as the render would otherwise be silently unchanged.
+void warnIfUnnamed(PluginHost& host)
+{
+    if (host.programName().size() < 2)
+        fprintf(stderr,
+                "tessarine-host: warning: program %d has no name, so the plug-in counts it as empty and applies "
+                "none of its values\n",
+                host.getProgram());
+}
+
+// Hands the file to setChunk; *loaded (when given) receives its bytes.
+bool loadChunkFile(PluginHost& host, const std::string& path, bool isPreset, std::string* error,
+                   std::vector<uint8_t>* loaded = nullptr)
+{
+    std::vector<uint8_t> bytes;
+    if (!readFile(path, &bytes, error))
+        return false;
+    if (loaded)
+        *loaded = bytes;
+    if (host.setChunk(bytes, isPreset) == 0) {
+        *error = "the plug-in refused the " + std::string(isPreset ? "program" : "bank") + " chunk in " + path +
+                 " (" + std::to_string(bytes.size()) + " bytes)";
+        return false;
+    }
+    warnIfUnnamed(host);
+    return true;
+}
+
+// Bank chunk, program, init values, program chunk, settings: each later
+// step wins.
+bool applyState(PluginHost& host, const Arguments& a, std::string* error)
+{
+    host.open();
+    host.setSampleRate((float)a.rate);
+    host.setBlockSize(a.block);
+    if (!a.bankChunk.empty() && !loadChunkFile(host, a.bankChunk, false, error))
+        return false;
+    if (!selectProgram(host, a.program, error))
+        return false;
+    if (a.initValues)
+        applyInitValues(host);
+    if (!a.chunk.empty() && !loadChunkFile(host, a.chunk, true, error))
+        return false;
+    for (const auto& set : a.sets) {
+        if (set.first < 0 || set.first >= host.effect()->numParams) {
+            *error = "--set: the parameter index must lie between 0 and " +
+                     std::to_string(host.effect()->numParams - 1);
+            return false;
+        }
+        host.setParameter(set.first, set.second);
+    }
+    return true;
+}
+
+std::string decibels(double v)
+{
+    if (!(v > 0.0))
+        return "silent";
+    char text[32];
+    snprintf(text, sizeof(text), "%.1f dBFS", 20.0 * std::log10(v));
+    return text;
+}
+
+// A progress line on stderr, rewritten in place: first after a second of
+// rendering, then at every 5 % step or every second, whichever comes first.
+class ProgressLine {
+public:
+    void update(uint64_t done, uint64_t total)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        const double elapsed = std::chrono::duration<double>(now - start_).count();
+        const int percent = total ? (int)(100.0 * (double)done / (double)total) : 100;
+        if (elapsed < 1.0 && !shown_)
+            return;
+        if (shown_ && percent < lastPercent_ + 5 && elapsed < lastTime_ + 1.0 && done < total)
+            return;
+        fprintf(stderr, "\rrendering: %3d %%  %.1f s of audio", percent, (double)done / rate_);
+        fflush(stderr);
+        shown_ = true;
+        lastPercent_ = percent;
+        lastTime_ = elapsed;
+    }
+    void finish()
+    {
+        if (shown_)
+            fputc('\n', stderr);
+    }
+    double rate_ = 44100.0;
+
+private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    bool shown_ = false;
+    int lastPercent_ = 0;
+    double lastTime_ = 0.0;
+};
+
+int render(int argc, char** argv)
+{
+    Arguments a;
+    std::string error;
+    if (!parseArguments(argc, argv, 2,
+                        {"--rate", "--block", "--program", "--chunk", "--bank-chunk", "--init-values", "--set",
+                         "--tail"},
+                        &a,
+                        &error))
+        return failure(error);
+    if (a.positional.size() != 3)
+        return usage();
+    const std::string& plugin = a.positional[0];
+    const std::string& midiPath = a.positional[1];
+    const std::string& wavPath = a.positional[2];
+
+    RenderOptions options;
+    options.sampleRate = a.rate;
+    options.blockSize = a.block;
+    options.tailSeconds = a.tail;
+    if (!checkRenderOptions(options, &error))
+        return failure(error);
+
+    MidiFile midi;
+    if (!readMidiFile(midiPath, &midi, &error))
+        return failure(error);
+    for (const std::string& w : midi.warnings)
+        fprintf(stderr, "tessarine-host: %s: %s\n", midiPath.c_str(), w.c_str());
+
+    auto host = PluginHost::load(plugin, &error);
+    if (!host)
+        return failure(error);
+    if (!applyState(*host, a, &error))
+        return failure(error);
+
+    WavWriter wav;
+    if (!wav.open(wavPath, (int)a.rate, 2, renderFrameCount(midi, options), &error))
+        return failure(error);
+    ProgressLine progress;
+    progress.rate_ = a.rate;
+    options.progress = [&progress](uint64_t done, uint64_t total) { progress.update(done, total); };
+    RenderStats stats;
+    const bool rendered = renderMidi(*host, midi, options, wav, &stats, &error);
+    progress.finish();
+    if (!rendered || !wav.close(&error))
+        return failure(error);
+
+    size_t fileEvents = midi.events.size();
+    printf("rendered %s to %s\n", midiPath.c_str(), wavPath.c_str());
+    printf("  MIDI file: format %d, %d track%s, %zu events, %.3f s\n", midi.format, midi.tracksRead,
+           midi.tracksRead == 1 ? "" : "s", fileEvents, midi.durationSeconds);
+    printf("  duration:  %.3f s (%llu frames at %.0f Hz, blocks of %d)\n", stats.seconds,
+           (unsigned long long)stats.frames, a.rate, a.block);
+    printf("  peak:      %.6f (%s)\n", stats.peak, decibels(stats.peak).c_str());
+    printf("  RMS:       %.6f (%s)\n", stats.rms, decibels(stats.rms).c_str());
+    printf("  NaN:       %llu\n", (unsigned long long)stats.nanCount);
+    if (stats.infCount)
+        printf("  infinite:  %llu\n", (unsigned long long)stats.infCount);
+    if (stats.nanCount || stats.infCount) {
+        fprintf(stderr, "tessarine-host: the plug-in produced %llu non-finite samples (written as 0)\n",
+                (unsigned long long)(stats.nanCount + stats.infCount));
+        return 3;
+    }
+    return 0;
+}
+
+// save-chunk and load-chunk: the plug-in with the program chosen, then
+// getChunk to the file, or setChunk from it and getChunk to compare.
+int chunkCommand(int argc, char** argv, bool save)
+{
+    Arguments a;
+    std::string error;
+    const std::vector<std::string> options =
+        save ? std::vector<std::string>{"--program", "--bank", "--init-values", "--set"}
+             : std::vector<std::string>{"--program", "--bank"};
+    if (!parseArguments(argc, argv, 2, options, &a, &error))
+        return failure(error);
+    if (a.positional.size() != 2)
+        return usage();
+    const std::string& path = a.positional[1];
+    const char* kind = a.bank ? "bank" : "program";
+    auto host = PluginHost::load(a.positional[0], &error);
+    if (!host)
+        return failure(error);
+    if (!applyState(*host, a, &error))
+        return failure(error);
+    std::vector<uint8_t> bytes;
+    if (!save) {
+        if (!loadChunkFile(*host, path, !a.bank, &error, &bytes))
+            return failure(error);
+        printf("loaded the %s chunk (%zu bytes) from %s\n", kind, bytes.size(), path.c_str());
+    }
+    std::vector<uint8_t> chunk = host->getChunk(!a.bank);
+    if (save) {
+        if (chunk.empty())
+            return failure("the plug-in gave no " + std::string(kind) + " chunk");
+        if (!writeFile(path, chunk, &error))
+            return failure(error);
+        if (!a.bank)
+            warnIfUnnamed(*host);
+        printf("wrote the %s chunk (%zu bytes) to %s\n", kind, chunk.size(), path.c_str());
+    } else if (chunk == bytes) {
+        printf("the plug-in gives back the same %zu bytes\n", chunk.size());
+    } else {
+        size_t first = 0;
+        while (first < chunk.size() && first < bytes.size() && chunk[first] == bytes[first])
+            first++;
+        printf("the plug-in gives back %zu bytes that differ from the file from byte %zu on\n", chunk.size(),
+               first);
+    }
+    printf("current program: %d \"%s\"\n", host->getProgram(), host->programName().c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3)
         return usage();
-    std::string command = argv[1];
+    const std::string command = argv[1];
+    if (command == "render")
+        return render(argc, argv);
+    if (command == "save-chunk")
+        return chunkCommand(argc, argv, true);
+    if (command == "load-chunk")
+        return chunkCommand(argc, argv, false);
+    if (command != "info")
+        return usage();
     std::string error;
     auto host = PluginHost::load(argv[2], &error);
-    if (!host) {
-        fprintf(stderr, "tessarine-host: %s\n", error.c_str());
-        return 1;
-    }
-    if (command == "info")
-        return info(*host);
-    return usage();
+    if (!host)
+        return failure(error);
+    return info(*host);
 }

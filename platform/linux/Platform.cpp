@@ -1,21 +1,27 @@
-// Linux folders: the data folder under the XDG data home, the presets in a
-// "Presets" folder beside it.
+// The process's platform services: the data folders under the XDG data
+// home, the settings under the XDG config home, the factory data built into
+// the plug-in.
 #include "Platform.h"
 
+#include "LinuxPlatform.h"
+
 #include <cstdlib>
-#include <mutex>
 #include <pwd.h>
 #include <unistd.h>
+
+#ifndef TESSARINE_VERSION
+#error "TESSARINE_VERSION must name the plug-in's version"
+#endif
 
 namespace {
 
 std::string homeDirectory()
 {
     const char* home = getenv("HOME");
-    if (home && *home)
+    if (home && home[0] == '/')
         return home;
     struct passwd* pw = getpwuid(getuid());
-    return (pw && pw->pw_dir) ? pw->pw_dir : "/tmp";
+    return (pw && pw->pw_dir && pw->pw_dir[0] == '/') ? pw->pw_dir : "/tmp";
 }
 
 std::string withSlash(std::string path)
@@ -25,54 +31,74 @@ std::string withSlash(std::string path)
     return path;
 }
 
-std::string dataHome()
+// An XDG base folder: the variable when it holds an absolute path (relative
+// ones are invalid by the XDG rules), else the given folder in the home.
+std::string xdgFolder(const char* variable, const char* fallback)
 {
-    const char* xdg = getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/')
-        return withSlash(xdg);
-    return withSlash(homeDirectory()) + ".local/share/";
+    const char* value = getenv(variable);
+    if (value && value[0] == '/')
+        return withSlash(value);
+    return withSlash(homeDirectory()) + fallback;
 }
 
-std::mutex g_folderMutex;
+LinuxPlatform& platform()
+{
+    static LinuxPlatform instance([] {
+        LinuxPlatform::Config config;
+        config.dataHome = xdgFolder("XDG_DATA_HOME", ".local/share/");
+        config.configHome = xdgFolder("XDG_CONFIG_HOME", ".config/");
+        const char* path = getenv("PATH");
+        config.toolSearchPath = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+        config.version = TESSARINE_VERSION;
+        config.files = factoryFiles(config.fileCount);
+        return config;
+    }());
+    return instance;
+}
 
 } // namespace
 
-void Platform::init() {}
+void Platform::init()
+{
+    platform().init();
+}
 
 std::string Platform::getAppDataDirectory()
 {
-    std::lock_guard<std::mutex> lock(g_folderMutex);
-    static std::string path;
-    if (path.empty())
-        path = dataHome() + "Kestrune Data/Tessarine/";
-    return path;
+    return platform().appDataDirectory();
 }
 
 std::string Platform::getPresetsDirectory()
 {
-    std::lock_guard<std::mutex> lock(g_folderMutex);
-    static std::string path;
-    if (path.empty())
-        path = dataHome() + "Kestrune Data/Presets/Tessarine/";
-    return path;
+    return platform().presetsDirectory();
 }
 
-std::string Platform::getPresetFileNameForSaving(const char*, CFrame*)
+std::string Platform::getPresetFileNameForSaving(const char* initialDir, CFrame*)
 {
-    return std::string();
+    return platform().presetFileName(true, initialDir);
 }
 
-std::string Platform::getPresetFileNameForLoading(const char*, CFrame*)
+std::string Platform::getPresetFileNameForLoading(const char* initialDir, CFrame*)
 {
-    return std::string();
+    return platform().presetFileName(false, initialDir);
 }
 
-bool Platform::launchBrowser(const char*)
+bool Platform::launchBrowser(const char* address)
 {
-    return false;
+    return platform().launchBrowser(address);
 }
 
-bool Platform::exploreDirectory(const char*)
+bool Platform::exploreDirectory(const char* path)
 {
-    return false;
+    return platform().exploreDirectory(path);
+}
+
+bool Platform::readSetting(const char* name, std::string& value)
+{
+    return name && platform().readSetting(name, value);
+}
+
+bool Platform::writeSetting(const char* name, const std::string& value)
+{
+    return name && platform().writeSetting(name, value);
 }

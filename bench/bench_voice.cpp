@@ -1,0 +1,92 @@
+// Nanoseconds per voice tick (one sample at twice the host rate) for a
+// table of patch configurations, and the cost of a voice whose note has
+// rung out (no subnormal slow-down may show there).
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+#include "../tests/engine/VoicePatch.h"
+
+namespace {
+
+struct Config {
+    const char* name;
+    std::function<void(VoiceRig&)> apply;
+};
+
+const Config kConfigs[] = {
+    {"StringOnly", [](VoiceRig& r) { r[43] = 0.f; }},
+    {"HornOn", [](VoiceRig&) {}},
+    {"CoupledString", [](VoiceRig& r) { r[32] = 1.f; }},
+    {"Legato", [](VoiceRig& r) { r[88] = 1.f; }},
+    {"SaAlgo", [](VoiceRig& r) { r[93] = 1.f; }},
+    {"Stiffness", [](VoiceRig& r) { r[92] = 0.5f; }},
+    {"WaveType0", [](VoiceRig& r) { r[95] = 0.5f; r.derive(); }},
+    {"SubOsc", [](VoiceRig& r) { r.p.subOscOn = 1; }},
+    {"HornSm07", [](VoiceRig& r) { r[41] = 0.7f; }},
+    {"HornSounding", [](VoiceRig& r) { r[16] = 0.5f; r[20] = 0.3f; r[21] = 0.5f; r[37] = 0.3f; }},
+    {"HornOnPluckLpHp", [](VoiceRig& r) { r[10] = 0.8f; r[26] = 0.5f; r[27] = 0.5f; r[46] = 0.2f; }},
+};
+
+constexpr long kTicksPerNote = 88200; // one second at twice 44100 Hz
+constexpr int kBlock = 64;          // ticks per benchmark iteration
+
+void BM_VoiceTick(benchmark::State& state)
+{
+    const Config& c = kConfigs[state.range(0)];
+    VoiceRig r;
+    c.apply(r);
+    int notes[] = {48, 60, 67, 72};
+    int k = 0;
+    long t = 0;
+    float s = 0.f, h = 0.f;
+    r.voice->on_note_on(notes[0], 100, true);
+    for (auto _ : state) {
+        if ((t += kBlock) >= kTicksPerNote) {
+            t = 0;
+            r.voice->on_note_off();
+            r.voice->on_note_on(notes[++k & 3], 100, !isLegato(r.p));
+        }
+        for (int i = 0; i < kBlock; i++)
+            r.tick(s, h);
+        benchmark::DoNotOptimize(s);
+        benchmark::DoNotOptimize(h);
+    }
+    state.SetLabel(c.name);
+    state.SetItemsProcessed(state.iterations() * kBlock);
+}
+
+// A held string-only note with zero decay (the follower never ends it):
+// first second against the same voice 30 s later, rung out.
+void BM_VoiceRungOut(benchmark::State& state)
+{
+    VoiceRig r;
+    r[43] = 0.f;
+    r[48] = 0.f;
+    r[25] = 0.f; // short ring time for high notes
+    r[93] = 1.f; // DC trackers: the loop decays towards exact silence
+    r.voice->on_note_on(84, 100, true);
+    float s = 0.f, h = 0.f;
+    const long skip = state.range(0) ? 30 * kTicksPerNote : 0;
+    for (long i = 0; i < skip; i++)
+        r.tick(s, h);
+    long t = 0;
+    for (auto _ : state) {
+        // The first second is measured again and again; a rung-out note
+        // stays rung out.
+        if (!skip && (t += kBlock) >= kTicksPerNote) {
+            t = 0;
+            r.voice->on_note_on(84, 100, true);
+        }
+        for (int i = 0; i < kBlock; i++)
+            r.tick(s, h);
+        benchmark::DoNotOptimize(s);
+    }
+    state.SetItemsProcessed(state.iterations() * kBlock);
+    state.SetLabel(skip ? "after 30 s" : "first second");
+}
+
+} // namespace
+
+BENCHMARK(BM_VoiceTick)->DenseRange(0, (int)(sizeof(kConfigs) / sizeof(kConfigs[0])) - 1);
+BENCHMARK(BM_VoiceRungOut)->Arg(0)->Arg(1);

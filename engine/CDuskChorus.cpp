@@ -1,0 +1,147 @@
+#include "CDuskChorus.h"
+
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+
+#include "cubicRingRead.h"
+
+namespace {
+
+constexpr float kTwoPi = 6.2831855f;
+constexpr float kSweepCoefPerHz = 56.548706f; // 2 pi x 9 Hz
+constexpr float kLowCoefPerHz = 1463.9833f;   // 2 pi x 233 Hz
+constexpr float kPeriodDivisor = 2.1777347e-5f;
+constexpr float kTiny = 1e-15f;
+
+float zeroIfTiny(float x)
+{
+    return std::fabs(x) < kTiny ? 0.f : x;
+}
+
+void advance(CDuskChorus::ChorusLine& line, float x)
+{
+    line.samples[line.writeIndex] = x;
+    line.writeIndex = (line.writeIndex + 1) & CDuskChorus::kLineMask;
+}
+
+// Reads d samples behind the position after the last write.
+float readLine(const CDuskChorus::ChorusLine& line, float d)
+{
+    return cubicRingRead(line.samples, CDuskChorus::kLineMask, line.writeIndex - d);
+}
+
+} // namespace
+
+CDuskChorus::CDuskChorus(UniformRandom* random)
+    : line0(new ChorusLine), line1(new ChorusLine), line2(new ChorusLine), line3(new ChorusLine),
+      lfo(new ChorusLfo), rng(random)
+{
+    delayScale = 2940.f;
+    for (OnePole* p : {&sweepL, &sweepR, &lowL, &lowR}) {
+        p->value = 0.f;
+        p->sampleRate = 44100.f;
+        p->coef = kSweepCoefPerHz / 44100.f;
+    }
+    lfoValue = 0.f;
+    output[0] = output[1] = 0.f;
+    minDelay = 4.0f;
+    setDefault();
+}
+
+CDuskChorus::~CDuskChorus() = default;
+
+void CDuskChorus::updateSampleRate(unsigned int rate)
+{
+    if (rate < kMinRate)
+        rate = kMinRate;
+    if (rate > kMaxRate)
+        rate = kMaxRate;
+    const float r = (float)rate;
+    lfo->phaseInc = kTwoPi / r;
+    lfo->sampleRate = r;
+    delayScale = (float)(int32_t)(r / 15.f);
+    for (OnePole* p : {&sweepL, &sweepR, &lowL, &lowR})
+        p->sampleRate = r;
+    sweepL.coef = sweepR.coef = kSweepCoefPerHz / r;
+    lowL.coef = lowR.coef = kLowCoefPerHz / r;
+    minDelay = r / 11025.f;
+    delay1 = delay * delayScale * 0.9f;
+    delay2 = delay * delayScale * 0.7f;
+}
+
+void CDuskChorus::setDefault()
+{
+    lfo->rate = 4.0f;
+    lfo->period = lfo->sampleRate / kPeriodDivisor;
+    depth = 1.0f;
+    delay = 0.02f;
+    delay1 = delay * delayScale * 0.9f;
+    delay2 = delay * delayScale * 0.7f;
+    breath = 1.0f;
+}
+
+void CDuskChorus::clear()
+{
+    for (ChorusLine* l : {line0.get(), line1.get(), line2.get(), line3.get()}) {
+        std::memset(l->samples, 0, sizeof(l->samples));
+        l->writeIndex = 0;
+    }
+    sweepL.value = sweepR.value = lowL.value = lowR.value = 0.f;
+    output[0] = output[1] = 0.f;
+}
+
+const float* CDuskChorus::tick(float L, float R)
+{
+    // Feedback of the last outputs.
+    const float fL = zeroIfTiny(output[0] * 0.28f * depth);
+    const float fR = zeroIfTiny(output[1] * 0.28f * depth);
+
+    // One uniform draw in [-0.5, 0.5): a tiny noise and the delay jitter.
+    const float u = rng ? (float)(rng->unit() - 0.5) : 0.f;
+    const float n = u * 1e-9f;
+    const float xL = fL + (L + n);
+    const float xR = fR + (R + n);
+
+    // LFO: a main sine at rate Hz, a 0.14 Hz wander of its phase offset and
+    // a 0.8 Hz (at rate 4) amplitude swing.
+    ChorusLfo& o = *lfo;
+    const float c = (float)o.counter;
+    const float phi = o.rate * c * o.phaseInc;
+    const float a = (float)std::sin((double)(o.phaseInc * c * 0.14f));
+    const float b = (float)std::sin((double)(o.rate * 0.05f * phi));
+    o.counter++;
+    if ((float)o.counter > o.period)
+        o.counter = (int64_t)((float)o.counter - o.period);
+    const float h = (a * 0.5f + 0.5f) * kTwoPi;
+    lfoValue = (float)(0.5 * (std::sin((double)(phi * 0.33333f - h)) + std::sin((double)phi)) *
+                       (0.2f * b + 0.8f));
+
+    const float k = 1.f + breath * u;
+
+    lowL.value = lowL.value + (xL - lowL.value) * lowL.coef;
+    lowR.value = lowR.value + (xR - lowR.value) * lowR.coef;
+    sweepL.value = sweepL.value + ((lfoValue + 1.f) * delay1 * k - sweepL.value) * sweepL.coef;
+    sweepR.value = sweepR.value + ((1.f - lfoValue) * delay2 * k - sweepR.value) * sweepR.coef;
+
+    advance(*line0, xL - lowL.value);
+    advance(*line1, xR - lowR.value);
+    advance(*line2, fR);
+    advance(*line3, fL);
+
+    const float w2 = 1.f - lfoValue * lfoValue;
+    const float t2 = readLine(*line2, 0.5f * delay1 * w2 + minDelay);
+    const float t3 = readLine(*line3, 0.7f * delay2 * w2 + minDelay);
+    const float t0 = readLine(*line0, sweepL.value + minDelay);
+    const float t1 = readLine(*line1, sweepR.value + minDelay);
+
+    float oL = 0.1f * xL + 0.5f * lowL.value + t0 + 0.1f * t2;
+    float oR = 0.1f * xR + 0.5f * lowR.value + t1 + 0.1f * t3;
+    if (!std::isfinite(oL) || !std::isfinite(oR)) {
+        clear();
+        oL = oR = 0.f;
+    }
+    output[0] = zeroIfTiny(oL);
+    output[1] = zeroIfTiny(oR);
+    return output;
+}

@@ -1,0 +1,419 @@
+// The parameter hub: the one writer (_setParam) and reader (_getParam) of
+// the live parameter block, its derived values, the two macros, the EQ
+// curve, and the host's parameter entry points.
+#include <cmath>
+#include <cstring>
+
+#include "CPlectrane.h"
+#include "EditorHooks.h"
+#include "LfoSync.h"
+#include "ParamTable.h"
+#include "Wavetables.h"
+#include "truncSat.h"
+
+namespace {
+
+const float* const kLfoTables[5] = {g_sin_lfo, g_tri_lfo, g_sqr_lfo, g_ramp_up_lfo, g_ramp_do_lfo};
+
+// The frequencies of the ten points of the EQ curve, in Hz.
+const float kEqPlotFrequencies[CPlectrane::kEqPlotPoints] = {43, 84, 152, 296, 510, 1000, 2000, 4000, 8000, 14200};
+
+bool isTuningId(int32_t id)
+{
+    return id >= ParamIds::kStringTuningFirst && id < ParamIds::kHornTuningFirst + ParamIds::kTuningCount;
+}
+
+// Gain in dB of an output-EQ value: (1 - 2 v)(-12).
+float eqDb(float v)
+{
+    return (v * -2.f + 1.f) * -12.f;
+}
+
+float clampMacro(float g)
+{
+    if (g < 1e-10f)
+        return 0.f;
+    if (g > 1.f)
+        return 1.f;
+    return g;
+}
+
+class LiveParams : public ParamReader {
+public:
+    explicit LiveParams(CPlectrane& plug) : plug(plug) {}
+    float value(int id) const override { return plug._getParam(id); }
+    float hostValue(int index) const override { return plug.getParameter(index); }
+
+private:
+    CPlectrane& plug;
+};
+
+} // namespace
+
+
+// Where each id's live value lives, or null for ids that have none.
+static float* liveCell(Params& p, int32_t id)
+{
+    if (id < 0)
+        return nullptr;
+    if (id < ParamIds::kCellCount)
+        return id == 84 ? &p.lfoModeValue : &p.cells[id];
+    switch (id) {
+    case 170: return &p.apEqLowGain;
+    case 171: return &p.apEqLowFreq;
+    case 172: return &p.apEqHighGain;
+    case 173: return &p.apEqHighFreq;
+    case 174: return &p.apEqMainGain;
+    case 175: return &p.apEqBalance;
+    case 176: return &p.apEqMode;
+    case 177: return &p.apEqOn;
+    case 179: return &p.gainMacro;
+    case 180: return &p.xmModif;
+    default: return nullptr;
+    }
+}
+
+float CPlectrane::_getParam(int32_t id)
+{
+    float* cell = liveCell(params, id);
+    return cell ? *cell : 0.f;
+}
+
+void CPlectrane::renewPitchRatios(int32_t id)
+{
+    const float* c = params.cells;
+    // Cents in 64 bits: values far outside 0..1 (preset files) cannot
+    // overflow them.
+    const int64_t t = truncToInt(200.f * c[82] - 100.f);
+    bool horn = id == 39 || id == 40 || id == 82;
+    bool string = id == 28 || id == 29 || id == 82;
+    if (horn) {
+        const int64_t cents =
+            t + 100 * (int64_t)truncToInt(24.f * c[39] + 0.5f) + truncToInt(200.f * c[40] + 0.5f) - 1300;
+        params.hornPitchRatio = (float)pow(2.0, (double)cents / 1200.0);
+        params.hornPeriodRatio = 1.f / params.hornPitchRatio;
+    }
+    if (string) {
+        const int64_t cents =
+            t + 100 * (int64_t)truncToInt(24.f * c[28] + 0.5f) + truncToInt(200.f * c[29] + 0.5f) - 1300;
+        params.stringPeriodRatio = 1.f / (float)pow(2.0, (double)cents / 1200.0);
+    }
+    if (id == 82)
+        params.masterPitchRatio = (float)pow(2.0, (double)t / 1200.0);
+}
+
+void CPlectrane::updateLfoSync(int lfo)
+{
+    const float sync = params.cells[lfo == 1 ? 2 : 5];
+    const float rate = params.cells[lfo == 1 ? 0 : 3];
+    int divisor = lfoSyncDivisor(truncToInt(sync * 5.f + 0.5f));
+    const double tempo = params.hostTempo;
+    if (divisor == 0 || !(tempo > 0.0) || !std::isfinite(tempo))
+        return;
+    int32_t multiple = truncToInt(rate * 11.f + 1.f + 0.5f);
+    if (multiple < 1)
+        multiple = 1;
+    double increment = 256.0 / ((2.0 * getSampleRate() * 60.0 / tempo) / divisor * multiple);
+    (lfo == 1 ? params.lfo1Increment : params.lfo2Increment) = (float)increment;
+}
+
+void CPlectrane::computeEqCurve()
+{
+    const float lo = eqDb(params.apEqLowGain), hi = eqDb(params.apEqHighGain);
+    const float main = eqDb(params.apEqMainGain), bal = eqDb(params.apEqBalance);
+    const float fL = params.apEqLowFreq * params.apEqLowFreq * 2900.f + 50.f;
+    const float fH = params.apEqHighFreq * params.apEqHighFreq * 6900.f + 100.f;
+    for (int i = 0; i < 26; i++)
+        eqPlotFilter.update(bal, lo, fL, main, hi, fH);
+    for (int i = 0; i < kEqImpulseLength; i++)
+        eqImpulse[i] = eqPlotFilter.process(i == 0 ? 1.f : 0.f);
+    for (int k = 0; k < kEqPlotPoints; k++) {
+        const float angle = 3.14159265358979f * kEqPlotFrequencies[k] / 82000.f;
+        const double b = 2.0 * sin((double)angle);
+        double c = 0.0, d = 0.0;
+        for (int i = 0; i <= kEqImpulseLength; i++) {
+            const double x = i < kEqImpulseLength ? eqImpulse[i] : 0.0;
+            c = c - b * d + x;
+            d = d + b * c;
+        }
+        eqPlotMagnitudes[k] = (float)sqrt(c * c + d * d - b * c * d) * 0.010416667f;
+    }
+}
+
+void CPlectrane::_setParam(int32_t id, float v)
+{
+    // A value that is not a number or infinite never reaches the engine.
+    if (!std::isfinite(v))
+        return;
+    EditorHooks* ed = editorHooks;
+
+    // 1. The editor's control bound to the id follows.
+    if (ed && id != ParamIds::kPresetMenuTag)
+        ed->setParameter(id, v);
+
+    // 2. Tuning tables: the magnitude is stored; a negative value (a bar
+    // being dragged) does not redraw the view.
+    if (isTuningId(id)) {
+        const float magnitude = fabsf(v);
+        params.cells[id] = magnitude;
+        if (ed && !std::signbit(v)) {
+            if (id < ParamIds::kHornTuningFirst)
+                ed->set_string_tuner_dirty();
+            else
+                ed->set_horn_tuner_dirty();
+        }
+        currentProgram().values[id] = magnitude;
+        return;
+    }
+
+    // 3. Store the value and apply the id's own effect.
+    if (float* cell = liveCell(params, id))
+        *cell = v;
+    switch (id) {
+    case 1:
+    case 4: {
+        int32_t n = truncToInt(4.f * v + 0.5f);
+        if (n >= 0 && n <= 4)
+            (id == 1 ? params.lfoTable1 : params.lfoTable2) = kLfoTables[n];
+        break;
+    }
+    case 17:
+    case 18: {
+        const float x = params.cells[90] >= 0.5f ? 36.f * v - 18.f : 0.4f * v - 0.2f;
+        (id == 17 ? params.am1Ratio : params.am2Ratio) = (float)pow(2.0, (double)x / 12.0);
+        break;
+    }
+    case 28:
+    case 29:
+    case 39:
+    case 40:
+    case 82:
+        renewPitchRatios(id);
+        break;
+    case 37:
+        params.cells[37] = 2.f * params.cells[21] > 1.2f ? 0.759f * v + 0.004f : v + 0.004f;
+        break;
+    case 54:
+    case 55:
+    case 56:
+    case 57:
+        if (params.cells[57] > 0.5f) {
+            const float room = params.cells[54], damp = params.cells[55], mix = params.cells[56];
+            reverb->setdamp(2.f - 2.f * damp);
+            reverb->setroomsize(room);
+            reverb->setwet(0.9f * mix);
+            reverb->setdry(1.f - 0.9f * mix);
+            reverb->setNotIdle();
+        }
+        break;
+    case 58: {
+        int32_t n = truncToInt(7.f * v + 0.5f);
+        if (n >= 0 && n <= 7)
+            polyLimit = 2 * (n + 1);
+        break;
+    }
+    case 83:
+        params.bendRange = truncToInt(12.f * v + 0.5f);
+        break;
+    case 84:
+        params.lfoMode = truncToInt(5.f * v + 0.5f);
+        break;
+    case 94: {
+        static const float kFixedNotes[3] = {0.f, 72.f, 96.f};
+        int32_t n = truncToInt(2.f * v + 0.5f);
+        if (n >= 0 && n <= 2)
+            params.hornFixedNote = kFixedNotes[n];
+        break;
+    }
+    default:
+        break;
+    }
+
+    // 4. LFO increments.
+    if (id == 0 || id == 2 || id == 3 || id == 5) {
+        const int lfo = (id == 0 || id == 2) ? 1 : 2;
+        const float sync = params.cells[lfo == 1 ? 2 : 5];
+        if (sync == 0.f) {
+            const float r = params.cells[lfo == 1 ? 0 : 3];
+            (lfo == 1 ? params.lfo1Increment : params.lfo2Increment) =
+                (r * r * 20.99f + 0.01f) * 256.f / (2.f * getSampleRate());
+        } else {
+            updateLfoSync(lfo);
+        }
+    }
+
+    // 5. The current program keeps the value as given; macros and the
+    // sub-oscillator switch.
+    if (id >= 0 && id < ParamIds::kHostCount) {
+        currentProgram().values[id] = v;
+    } else if (id == ParamIds::kGainMacro || id == ParamIds::kXmModif) {
+        const bool gain = id == ParamIds::kGainMacro;
+        const float sA = snapshot.values[gain ? 33 : 36];
+        const float sB = snapshot.values[gain ? 43 : 46];
+        float gA, gB;
+        if (v <= 0.5f) {
+            gA = 1.f + 2.f * v * (sA - 1.f);
+            gB = 2.f * v * sB;
+        } else {
+            gA = 2.f * sA * (1.f - v);
+            gB = 2.f * v * (1.f - sB) + 2.f * sB - 1.f;
+        }
+        gA = clampMacro(gA);
+        gB = clampMacro(gB);
+        if (gain) {
+            _setParam(33, gA);
+            _setParam(43, gB);
+        } else {
+            _setParam(46, gB);
+            _setParam(36, gA);
+        }
+    } else if (id == ParamIds::kSubOsc) {
+        params.subOscOn = truncToInt(v);
+    }
+
+    // 6. Queue the id for the editor's next redraw.
+    if (ed && id != ParamIds::kPresetMenuTag)
+        ed->setParamDirty(id);
+
+    // 7.
+    params.waveToNoise = params.cells[95];
+
+    // 8. A change of the legato switch forgets the held notes.
+    if (id == ParamIds::kLegato && lastNoteStack[0] != -1)
+        for (int64_t& n : lastNoteStack)
+            n = -1;
+
+    // 9. The EQ curve, only while its plot is on screen.
+    if (id >= 170 && id <= 175 && !eqPlotHidden && ed && ed->isEditorOpen()) {
+        computeEqCurve();
+        if (editorHooks && editorHooks->isEditorOpen())
+            editorHooks->set_magnitude_plot_dirty();
+    }
+
+    // 10. The LFO views follow their rate, shape and mode.
+    if (ed && (id == 0 || id == 1 || id == 3 || id == 4 || id == 84))
+        ed->set_lfo_views_dirty();
+
+    // 11. The live value of id 9 stays within 0.01 and 0.93.
+    if (id == 9) {
+        if (params.cells[9] > 0.93f)
+            params.cells[9] = 0.93f;
+        else if (params.cells[9] < 0.01f)
+            params.cells[9] = 0.01f;
+    }
+}
+
+void CPlectrane::_setParamAutomated(int32_t id, float value)
+{
+    _setParam(id, value);
+    if (id < 0 || id >= ParamIds::kHostCount)
+        return;
+    const int32_t h = param_2_host_map[id];
+    if (h <= 177 && audioMaster)
+        audioMaster(&cEffect, audioMasterAutomate, h, 0, nullptr, value);
+}
+
+void CPlectrane::init()
+{
+    params.am1Ratio = params.am2Ratio = 0.f;
+    params.lfo1Increment = params.lfo2Increment = 0.f;
+    params.bendRange = 4;
+
+    for (int32_t id = 0; id <= 95; id++)
+        if (paramHasDefault(id))
+            *liveCell(params, id) = paramDefault(id);
+    params.gainMacro = params.xmModif = 0.5f;
+
+    params.bendPeriodRatio = params.bendPitchRatio = 1.f;
+    activeCount = 0;
+    params.hornPitchRatio = params.hornPeriodRatio = params.stringPeriodRatio = 1.f;
+    params.masterPitchRatio = 1.f;
+    params.lfoMode = 0;
+    params.subOscOn = 0;
+    params.hostTempo = params.lastHostTempo = 120.f;
+    params.hornFixedNote = 0.f;
+    engineIdle = 1;
+
+    for (int32_t id = ParamIds::kStringTuningFirst; id < ParamIds::kCellCount; id++)
+        params.cells[id] = 0.5f;
+
+    for (ProgramRecord& p : programs)
+        for (MidiLink& link : p.links)
+            link = {MidiLink::kNone, 0, 127};
+
+    memset(programs[0].name, 0, sizeof(programs[0].name));
+    strcpy(programs[0].name, "Default");
+    isLoading = 1;
+
+    limiter.setRelease(1000.f, getSampleRate());
+    limiter.setDelay(4.f, getSampleRate());
+    limiter.setThres(0.35f, 0.001f, 4.0f);
+    limiter.flush();
+
+    _setParam(ParamIds::kGainMacro, 0.5f);
+    _setParam(ParamIds::kXmModif, 0.5f);
+
+    params.apEqLowGain = params.apEqLowFreq = params.apEqHighGain = params.apEqHighFreq = 0.f;
+    params.apEqMainGain = params.apEqBalance = params.apEqMode = params.apEqOn = 0.f;
+
+    memset(eqImpulse, 0, sizeof(eqImpulse));
+    memset(eqPlotMagnitudes, 0, sizeof(eqPlotMagnitudes));
+    eqPlotHidden = 1;
+    rateRatio = getSampleRate() / 44100.f;
+}
+
+// --- Host entry points: host indices outside 0..177 are ignored. ---
+
+static bool validHostIndex(VstInt32 index)
+{
+    return index >= 0 && index < CPlectrane::kNumParams;
+}
+
+void CPlectrane::setParameter(VstInt32 index, float value)
+{
+    if (validHostIndex(index))
+        _setParam(host_2_param_map[index], value);
+}
+
+float CPlectrane::getParameter(VstInt32 index)
+{
+    return validHostIndex(index) ? _getParam(host_2_param_map[index]) : 0.f;
+}
+
+void CPlectrane::_getParamDisplay(int32_t id, char* text)
+{
+    paramDisplay(id, LiveParams(*this), text, kParamTextSize);
+}
+
+void CPlectrane::_getParamLabel(int32_t id, char* text)
+{
+    paramLabel(id, text, kParamTextSize);
+}
+
+void CPlectrane::_getParamName(int32_t id, char* text)
+{
+    paramName(id, text, kParamTextSize);
+}
+
+// Texts for the host are formatted locally and cut to what host buffers
+// hold; an index outside the table gets the texts of an unknown id.
+void CPlectrane::getParameterLabel(VstInt32 index, char* label)
+{
+    char local[kParamTextSize];
+    _getParamLabel(validHostIndex(index) ? host_2_param_map[index] : -1, local);
+    vst_strncpy(label, local, kParamTextCopyLen);
+}
+
+void CPlectrane::getParameterDisplay(VstInt32 index, char* text)
+{
+    char local[kParamTextSize];
+    _getParamDisplay(validHostIndex(index) ? host_2_param_map[index] : -1, local);
+    vst_strncpy(text, local, kParamTextCopyLen);
+}
+
+void CPlectrane::getParameterName(VstInt32 index, char* text)
+{
+    char local[kParamTextSize];
+    _getParamName(validHostIndex(index) ? host_2_param_map[index] : -1, local);
+    vst_strncpy(text, local, kParamTextCopyLen);
+}

@@ -1,0 +1,358 @@
+// One voice tick: envelopes, LFOs, noise and wave excitation, the lip-driven
+// horn, the plucked string, the outputs and the end of the tick. Filter
+// set-ups and delay targets are renewed on one tick in 21 (the control
+// tick) and held in between.
+#include <cmath>
+
+#include "CVoice.h"
+#include "HornSaturation.h"
+#include "NoiseWave.h"
+#include "Subnormal.h"
+#include "VoiceOscillators.h"
+#include "Wavetables.h"
+#include "softClip.h"
+
+namespace {
+
+constexpr float kFloatMin = 1.1754944e-38f;
+
+inline float flushSmall(float x)
+{
+    return std::fabs(x) <= kFloatMin ? 0.f : x;
+}
+
+} // namespace
+
+inline float CVoice::stepLfo1(const Params& p)
+{
+    const float* table = p.lfoTable1 ? p.lfoTable1 : g_sin_lfo;
+    int32_t mode = p.lfoMode;
+    int32_t oneShot = (mode == 1 || mode == 2) ? (table == g_sqr_lfo ? 255 : 128) : 0;
+    float raw = stepLfoPhase(lfo1Phase, lfo1RateMod * p.lfo1Increment, table, oneShot);
+    if (mode == 1)
+        return -raw;
+    if (mode == 5) {
+        lfo1Raw = raw;
+        return (raw + lfo2Raw) / 2.f;
+    }
+    return raw;
+}
+
+inline float CVoice::stepLfo2(const Params& p, float lfo1, float env)
+{
+    const float* table = p.lfoTable2 ? p.lfoTable2 : g_sin_lfo;
+    int32_t mode = p.lfoMode;
+    int32_t oneShot = (mode == 3 || mode == 4) ? (table == g_sqr_lfo ? 255 : 128) : 0;
+    float mul = 2.f + 2.f * p[60] * lfo1 - 2.f * p[75] * env;
+    float raw = stepLfoPhase(lfo2Phase, mul * p.lfo2Increment, table, oneShot);
+    if (mode == 3)
+        return -raw;
+    if (mode == 5) {
+        lfo2Raw = raw;
+        return (raw + lfo1Raw) / 2.f;
+    }
+    return raw;
+}
+
+uint32_t CVoice::render(float* stringSum, float* hornSum)
+{
+    const Params& p = *params;
+
+    // 1. A voice the follower marked ends without output.
+    if (kill) {
+        if (ampEnv.getState() != AdsrEnvelope::kIdle) {
+            ampEnv.fastRelease((int64_t)(0.01f * hostRate));
+            flags |= kFastRelease;
+        }
+        flags |= kFinished;
+        endedByFollower = true;
+        return flags;
+    }
+
+    // 2. Tick flags.
+    const float pe = p[20];
+    const float peHigh = pe > 0.5f ? 2.f * (pe - 0.5f) : 0.f;
+    const float peLow = pe < 0.5f ? 2.f * pe : 0.f;
+    const bool hornOn = p[43] != 0.f || p[46] != 0.f;
+    const bool legato = isLegato(p);
+    const bool control = controlCounter == 0;
+
+    // 3.
+    if (control) {
+        noiseFilter.setC2(p[12] * p[12]);
+        loopHighpass.setC0(0.004f * (p[27] * p[27]));
+        stringHpOn = p[27] > 0.01f;
+    }
+
+    // 4, 5. Envelopes.
+    float env = ampEnv.step();
+    if (env > 1.f)
+        env = 1.f;
+    else if (!(env >= 1e-7f))
+        env = 0.f;
+    const float lip = lipEnv.step();
+
+    // 6, 7.
+    const float lfo1 = stepLfo1(p);
+    const bool noBend = p.bendPeriodRatio > 0.99999f && p.bendPeriodRatio < 1.00001f;
+    float bendP = bendPeriodGlide.smooth(p.bendPeriodRatio);
+    if (noBend)
+        bendP = 1.f;
+
+    // 8. Horn delay target.
+    if (control) {
+        const double mod = 1.0 - 0.04 * p[65] * lfo1;
+        if (!legato) {
+            hornLine.delay = bendP * hornPeriod * p.hornPeriodRatio * mod;
+            hornLine.ratio = 1.0;
+        } else {
+            hornLine.delay = hornPeriod;
+            hornLine.ratio = bendP * p.hornPeriodRatio * mod;
+        }
+    }
+
+    // 9, 10.
+    const float lfo2 = stepLfo2(p, lfo1, env);
+    lfo2Value = lfo2;
+    if (control)
+        lfo1RateMod = 2.f + 2.f * p[66] * lfo2 - 2.f * p[74] * env;
+
+    // 11, 12.
+    float bendF = bendPitchGlide.smooth(p.bendPitchRatio);
+    if (noBend)
+        bendF = 1.f;
+    const bool amBoost = p[90] >= 0.5f;
+    const float amA = amBoost ? p.am1Ratio : 1.f;
+    const float amB = amBoost ? p.am2Ratio : 1.f;
+
+    // 13. Horn read and lip feedback.
+    float hs = 0.f, fb1 = 0.f, fb2 = 0.f, am1 = 0.f, am2 = 0.f;
+    if (hornOn) {
+        const float inc = bendF * p.hornPitchRatio * amStep;
+        // The oscillators' values drive the lips only above Lips PE 0.5
+        // (am1 is scaled by peHigh, am2 is added only there); below it
+        // only their phases move on.
+        int32_t i1 = (int32_t)amPhase1, i2 = (int32_t)amPhase2;
+        if (pe > 0.5f) {
+            am1 = readTable(g_sine_table, amPhase1, i1);
+            am2 = readTable(g_sine_table, amPhase2, i2);
+        }
+        advancePhase(amPhase1, i1, am1Detune * inc * amA);
+        advancePhase(amPhase2, i2, (1.f + 0.08f * p[63] * lfo1) * (1.f + 0.01f * p[77] * env) * inc * am2Detune * amB);
+
+        float h = flushSubnormal(hornLine.tap(legato));
+        if (hornLpOn) {
+            float c = legato ? hornLpGlide.smooth(hornLpCoef) : hornLpCoef;
+            h = flushSmall(h + c * (h - hornLpState));
+            hornLpState = h;
+        }
+        hs = hornSaturate(p[41], h, hornSaturator, hornSmoothState, hornSmoothK);
+        const float a = lipBias + 0.42f;
+        const float b = 0.58f - lipBias;
+        fb1 = (b * p[21] * (1.f - lfo1 * p[64]) + a) * hs;
+        fb2 = (b * p[37] + a) * hs;
+    }
+
+    // 14. Noise-wave oscillator.
+    const float w = p.waveToNoise;
+    const int type = noiseWaveTypeOf(w);
+    const NoiseWaveType& wt = kNoiseWaveTypes[type];
+    float wave = 0.f;
+    if (type == 0) {
+        if (w > 0.f && w <= 0.92f) {
+            wave = sinf((float)halfWaveCounter * halfWaveStep * bendF) * w * 1.0869565f * 0.4f;
+            if (++halfWaveCounter > halfWavePeriod)
+                halfWaveCounter = 0;
+        }
+    } else {
+        const float rate = bendF * amStep * p.masterPitchRatio;
+        int32_t i;
+        wave = readTable(wt.table, wavePhase, i);
+        if (type == 3)
+            wave *= rampLevel;
+        advancePhase(wavePhase, i, type == 3 ? rate * 0.5f : rate);
+    }
+
+    // 15. Lip clamp.
+    float fb2c = 0.f, lips = 0.f;
+    if (hornOn) {
+        const float fb1c = clampUnit(fb1);
+        fb2c = clampUnit(fb2);
+        lips = peLow > 0.5f ? softClip((peLow + 1.f) * 2.5f * fb1c) : fb1c;
+    }
+
+    // 16.
+    if (control)
+        noiseFilter.setC0(noiseKeyFactor * 0.9f * (p[11] * p[11]) * (1.f - 2.f * p[61] * lfo1));
+
+    // 17, 18. Noise and its mix with the wave.
+    float n = (float)noise->next() / 16384.f;
+    float direct = type == kNoiseWaveClipped ? 0.93f * softClip(1.6f * wave) : wt.direct * wave;
+    float filtered = wt.filtered * wave;
+    if (type != 0)
+        n *= wt.noise;
+    const bool lowWave = w <= 0.92f;
+    filtered += (lowWave ? 0.4f * (1.f - w) : 0.4f) * n;
+    const float bp = noiseFilter.process(filtered);
+    const float noiseMix = noiseVelocity * direct + noiseVelocity * bp;
+    const float stringNoise = (lowWave ? 3.f : 1.2f) * noiseMix * p[15];
+
+    // 19. Horn excitation and write.
+    float hornOut = 0.f;
+    if (hornOn) {
+        const float lipA = lfo2Value * -0.4f * p[68];
+        const float wi = p[42] <= 0.5f ? 1.f : -1.f;
+        float drive = lip;
+        if (pe > 0.5f)
+            drive = (p[19] + lipKeyTrack) * lip + am2;
+        drive = drive * (am1 * env * peHigh * 0.004f + fb2c + lipA);
+        const float noiseHorn = p[16] * noiseMix * (1.f - lfo1 * p[62]);
+        float in = (lipA + 1.f) * noiseHorn + (env * p[73] + 1.f) * stringToHorn + drive + wi * lips;
+        if (p[93] > 0.5f) {
+            hornDc = 0.997 * hornDc + 0.003 * in;
+            in = (float)((in - hornDc) + 0.5 * env);
+        }
+        hornLine.write(in);
+        hornOut = flushSubnormal(hornLevel * hs);
+        float xs = flushSubnormal(p[46] * hs * (lfo2Value * p[70] + 1.f) * (env * p[72] + 1.f));
+        hornToString = flushSubnormal(softClip(xs));
+    } else {
+        hornToString = 0.f;
+    }
+
+    // 20.
+    lastString = flushSubnormal(lastString);
+
+    // 21. String delay target.
+    const bool stiff = p[92] > 0.001f;
+    if (control) {
+        double dd = bendP * (1.0 + 0.01 * p[71] * lfo2Value) * (1.0 - std::fabs(0.01 * p[30] * lastString))
+            * stringPeriod * p.stringPeriodRatio;
+        if (p[93] > 0.5f)
+            dd += 2.8 * rateRatio;
+        float d = (float)dd;
+        if (stiff) {
+            if (normFreq < 1e-34f)
+                normFreq = 1e-34f;
+            const float nf = normFreq;
+            stiffness = 0.001f * p[92] + 0.999f * stiffness;
+            const float s = 0.99f * stiffness * stiffness;
+            d = d - s / nf;
+            allpassCoef = (1.f - 3.9f * nf * s) / (1.f + 3.9f * nf * s);
+        }
+        if (!legato) {
+            stringLine.delay = d;
+            stringLine.ratio = 1.0;
+        } else {
+            stringLine.delay = stringPeriod;
+            stringLine.ratio = d / stringPeriod;
+        }
+        coupleDelay = 1.5f * d;
+    }
+
+    // 22, 23. String read, coupled string.
+    float x = stringLine.tap(legato);
+    float g = 1.f;
+    if (p[32] > 0.5f) {
+        const float lp = coupleLowpass.lowpass(x, coupleCutoff);
+        const float c = stringLine.readAt(legato ? coupleGlide.smooth(coupleDelay) : coupleDelay);
+        x = (lp + c) * 0.46f;
+        g = 2.f;
+    }
+
+    // 24, 25. Inversion, stiffness all-pass.
+    x = flushSubnormal(x);
+    if (p[31] > 0.5f)
+        x = -x;
+    if (stiff) {
+        const float t = -x;
+        x = allpassState - allpassCoef * t;
+        // Flushed so that a silent loop never leaves the state decaying
+        // through subnormals.
+        allpassState = flushSubnormal(t + allpassCoef * x);
+    }
+
+    // 26. String low-pass and its dry mix.
+    if (stringLpOn) {
+        const float dry = x;
+        const float c = legato ? stringLpGlide.smooth(stringLpCoef) : stringLpCoef;
+        const float y = x + c * (x - stringLpState);
+        stringLpState = flushSubnormal(y);
+        x = p[26] * dry + (1.f - p[26]) * y;
+    }
+
+    // 27, 28, 29. Clamp, output DC tracker.
+    x = std::fabs(x) <= kFloatMin ? 0.f : clampUnit(x);
+    if (p[93] > 0.5f) {
+        stringOutDc = 0.997 * stringOutDc + 0.003 * x;
+        x = (float)(x - stringOutDc);
+    }
+    stringLoss = flushSubnormal(stringLoss);
+    x = flushSubnormal(x);
+
+    // 30 to 38. Loop gain, pluck and noise excitation, line input.
+    float gain;
+    if (halfFreq < 52.f)
+        gain = stringLoss + 0.000001f;
+    else
+        gain = p[32] > 0.5f ? stringLoss + 0.1f : stringLoss + 0.00002f;
+    float fb = gain * x;
+    const float lfoS = lfo2Value * p[67] + 1.f;
+    lastString = x;
+    float pl = flushSubnormal(pluckEnv.step());
+    if (stringHpOn) {
+        if (p[46] < 0.01f) {
+            if (pl > 0.f)
+                pl *= 1.001f - p[27];
+        } else {
+            fb = flushSubnormal(loopHighpass.process(flushSubnormal(fb)));
+        }
+    }
+    const float dc = p[89] > 0.5f ? 0.1f : 0.001f;
+    if (pluckEnv.remaining > 0)
+        fb = stringNoise * lfoS + pl + fb;
+    if (lfoS > 1.8f)
+        fb = fb + (1.f - lfoS) * stringNoise;
+    float in = hornToString + fb - dc;
+    if (p[93] > 0.5f) {
+        stringDc = 0.997 * stringDc + 0.003 * in;
+        in = (float)(in - stringDc);
+    }
+    stringLine.write(in);
+
+    // 39, 40. Outputs and the string-to-horn term of the next tick.
+    float sOut = 2.f * x * env * (1.f - p[69] * lfo2Value) * g;
+    float hOut = 2.f * hornOut * env;
+    stringToHorn = flushSubnormal(-x * p[36]);
+
+    // 41. Sub-oscillator.
+    if (p.subOscOn > 0) {
+        const float s = (float)sin((double)((float)subOscCounter * subOscStep * (2.f * halfFreq))) * env * 0.91f;
+        if (++subOscCounter > subOscPeriod)
+            subOscCounter = 0;
+        sOut = 0.789f * sOut + s;
+        hOut = 0.789f * hOut + s;
+    }
+
+    // 42.
+    *stringSum += sOut;
+    *hornSum += hOut;
+
+    // 43. End of tick.
+    const int32_t state = ampEnv.getState();
+    if (state > AdsrEnvelope::kDecay) {
+        const float m = std::fabs(sOut + hOut);
+        follower = (follower - m) * 0.99934f + m;
+        if (follower < 1e-5f) {
+            follower = 0.f;
+            kill = true;
+        }
+    }
+    if (++controlCounter >= kControlPeriod)
+        controlCounter = 0;
+    if (legatoVoiceActive)
+        *legatoVoiceActive = state != AdsrEnvelope::kIdle;
+    if (state == AdsrEnvelope::kIdle)
+        flags |= kFinished;
+    return flags;
+}

@@ -1,0 +1,40 @@
+// The output EQ of one channel: a low shelf, a smoothed main gain and a high
+// shelf. update() moves the gains a tenth of the way to their targets (once
+// per block), process() runs one sample. The shelf corners are computed for
+// 44100 Hz at every host rate.
+#pragma once
+
+#include "ShelfHighLow.h"
+
+class EQGain3 {
+public:
+    // dB values are held within +-kMaxDb, so that a stray setting cannot
+    // overflow the gains; the one-pole coefficients are held within 0..1.
+    static constexpr float kMaxDb = 60.f;
+    static constexpr float kMaxCoef = 1.f;
+
+    virtual ~EQGain3() = default;
+
+    // The balance lowers the low shelf and raises the high shelf by the same
+    // number of dB. A call with any argument that is not finite changes
+    // nothing.
+    void update(float balanceDb, float lowDb, float lowHz, float mainDb, float highDb, float highHz);
+    float process(float x);
+
+    // The rate the shelf corners are computed for; 44100 from construction
+    // on, and the plug-in keeps it there. A rate that is not a finite
+    // positive number is refused.
+    void setSampleRate(float rate);
+
+    const ShelfHighLow& getLowShelf() const { return lowShelf; }
+    const ShelfHighLow& getHighShelf() const { return highShelf; }
+    float getMainGain() const { return mainGain; }
+    float getLastOutput() const { return lastOutput; }
+
+private:
+    ShelfHighLow lowShelf, highShelf;
+    float mainGain = 0.f;
+    float lastOutput = 0.f;
+    float lowDbSmoothed = 0.f, highDbSmoothed = 0.f;
+    float mainGainState = 0.f;
+};

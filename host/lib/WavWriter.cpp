@@ -1,0 +1,57 @@
+#include "WavWriter.h"
+
+#include <sndfile.h>
+
+WavWriter::~WavWriter()
+{
+    close(nullptr);
+}
+
+bool WavWriter::open(const std::string& path, int sampleRate, int channels, uint64_t expectedFrames,
+                     std::string* error)
+{
+    close(nullptr);
+    SF_INFO info{};
+    info.samplerate = sampleRate;
+    info.channels = channels;
+    // The 32-bit size fields of a WAV header, with room for the header.
+    const uint64_t dataBytes = expectedFrames * (uint64_t)channels * sizeof(float);
+    info.format = (dataBytes < 0xFFFFFF00ull - 4096 ? SF_FORMAT_WAV : SF_FORMAT_RF64) | SF_FORMAT_FLOAT;
+    file_ = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file_) {
+        if (error)
+            *error = "cannot write " + path + ": " + sf_strerror(nullptr);
+        return false;
+    }
+    path_ = path;
+    return true;
+}
+
+bool WavWriter::write(const float* interleaved, size_t frames, std::string* error)
+{
+    if (!file_) {
+        if (error)
+            *error = "no WAV file is open";
+        return false;
+    }
+    if (sf_writef_float(file_, interleaved, (sf_count_t)frames) != (sf_count_t)frames) {
+        if (error)
+            *error = "cannot write " + path_ + ": " + sf_strerror(file_);
+        return false;
+    }
+    return true;
+}
+
+bool WavWriter::close(std::string* error)
+{
+    if (!file_)
+        return true;
+    const int result = sf_close(file_);
+    file_ = nullptr;
+    if (result != 0) {
+        if (error)
+            *error = "cannot finish " + path_ + ": " + sf_error_number(result);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,127 @@
+// The Windows platform services: the data folder search, the presets
+// folder inside it, the common file dialogs, the shell and the settings in
+// the product's registry key.
+#include "Platform.h"
+
+#include "DataFolder.h"
+#include "WebAddress.h"
+#include "WinCalls.h"
+
+#include <cstring>
+
+namespace {
+
+const size_t kDialogBuffer = 1024;
+
+// The folder search runs once for each of the two folders, as each may be
+// asked for first by a different part of the plug-in.
+std::string searchedFolder(const char* suffix)
+{
+    char folder[256];
+    if (!findDataFolder("Tessarine", folder))
+        winCalls().messageBox(nullptr, "Plugin Data not found!", "Hu?", MB_OK);
+    return std::string(folder) + suffix;
+}
+
+std::string fileDialog(bool save, const char* initialDir)
+{
+    const std::string start = initialDir && *initialDir ? std::string(initialDir) : Platform::getPresetsDirectory();
+    char path[kDialogBuffer] = "";
+    OPENFILENAMEA dialog;
+    memset(&dialog, 0, sizeof dialog);
+    dialog.lStructSize = sizeof dialog;
+    dialog.lpstrFilter = "Tessarine_Preset (*.xml)\0*.xml\0";
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = path;
+    dialog.nMaxFile = kDialogBuffer;
+    dialog.lpstrInitialDir = start.c_str();
+    dialog.lpstrTitle = save ? "Save Tessarine_Preset" : "Load Tessarine_Preset";
+    dialog.lpstrDefExt = "xml";
+    dialog.Flags = OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+    const BOOL chosen = save ? winCalls().getSaveFileName(&dialog) : winCalls().getOpenFileName(&dialog);
+    path[kDialogBuffer - 1] = '\0';
+    return chosen ? std::string(path) : std::string();
+}
+
+bool shellAction(const char* verb, const char* target)
+{
+    const HINSTANCE result = winCalls().shellExecute(nullptr, verb, target, nullptr, nullptr, SW_SHOWNORMAL);
+    return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+} // namespace
+
+void Platform::init() {}
+
+std::string Platform::getAppDataDirectory()
+{
+    static std::string path;
+    static bool searched = false;
+    if (!searched) {
+        path = searchedFolder("");
+        searched = true;
+    }
+    return path;
+}
+
+std::string Platform::getPresetsDirectory()
+{
+    static std::string path;
+    static bool searched = false;
+    if (!searched) {
+        path = searchedFolder("Presets\\");
+        searched = true;
+    }
+    return path;
+}
+
+std::string Platform::getPresetFileNameForSaving(const char* initialDir, CFrame*)
+{
+    return fileDialog(true, initialDir);
+}
+
+std::string Platform::getPresetFileNameForLoading(const char* initialDir, CFrame*)
+{
+    return fileDialog(false, initialDir);
+}
+
+bool Platform::launchBrowser(const char* address)
+{
+    return isWebAddress(address) && shellAction("open", address);
+}
+
+bool Platform::exploreDirectory(const char* path)
+{
+    if (!path || !*path)
+        return false;
+    const DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) && shellAction("explore", path);
+}
+
+bool Platform::readSetting(const char* name, std::string& value)
+{
+    HKEY key;
+    if (!name || RegOpenKeyExA(HKEY_CURRENT_USER, kProductKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    char text[256];
+    const bool ok = readRegistryString(key, name, text);
+    RegCloseKey(key);
+    if (ok)
+        value = text;
+    return ok;
+}
+
+bool Platform::writeSetting(const char* name, const std::string& value)
+{
+    HKEY key;
+    if (!name || value.size() >= 256 || value.find('\0') != std::string::npos
+        || RegCreateKeyExA(HKEY_CURRENT_USER, kProductKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key, nullptr)
+               != ERROR_SUCCESS)
+        return false;
+    const bool ok = RegSetValueExA(key, name, 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                                   static_cast<DWORD>(value.size() + 1))
+                    == ERROR_SUCCESS;
+    RegFlushKey(key);
+    RegCloseKey(key);
+    return ok;
+}

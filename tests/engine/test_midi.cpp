@@ -1,0 +1,232 @@
+// MIDI input: the queue, voice allocation and stealing, legato, links,
+// controllers and pitch bend.
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "EngineFixture.h"
+
+namespace {
+
+struct EventList {
+    std::vector<VstMidiEvent> midi;
+    std::vector<uint8_t> storage;
+
+    void add(int delta, uint8_t b0, uint8_t b1, uint8_t b2, int32_t type = kVstMidiType)
+    {
+        VstMidiEvent e;
+        memset(&e, 0, sizeof(e));
+        e.type = type;
+        e.byteSize = sizeof(e);
+        e.deltaFrames = delta;
+        e.midiData[0] = (char)b0;
+        e.midiData[1] = (char)b1;
+        e.midiData[2] = (char)b2;
+        midi.push_back(e);
+    }
+    VstEvents* events()
+    {
+        storage.assign(sizeof(VstEvents) + sizeof(VstEvent*) * midi.size(), 0);
+        VstEvents* ev = (VstEvents*)storage.data();
+        ev->numEvents = (VstInt32)midi.size();
+        for (size_t i = 0; i < midi.size(); i++)
+            ev->events[i] = (VstEvent*)&midi[i];
+        return ev;
+    }
+};
+
+class Midi : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        plug->resume();
+        plug->_setParam(88, 0.f); // poly
+        plug->_setParam(58, 1.f); // 16 voices
+    }
+    // Sends the events and renders one block, so every handler fires.
+    void play(EventList& list, int frames = 64)
+    {
+        plug->processEvents(list.events());
+        render(frames);
+    }
+    void render(int frames)
+    {
+        std::vector<float> l(frames), r(frames);
+        float* out[2] = {l.data(), r.data()};
+        plug->processReplacing(nullptr, out, frames);
+    }
+    int sounding(int note)
+    {
+        int n = 0;
+        for (int i = 0; i < plug->activeCount; i++)
+            n += plug->activeVoices[i]->note == note && plug->activeVoices[i]->get_state();
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(Midi, QueueEntries)
+{
+    EventList list;
+    list.add(3, 0x91, 60, 0);      // note-on with velocity 0: a note-off
+    list.add(4, 0xA2, 61, 99);     // polyphonic pressure: the third byte
+    list.add(5, 0xD3, 77, 0);      // channel pressure: the second byte
+    list.add(6, 0xF8, 0, 0);       // realtime: nothing queued
+    list.add(7, 0xB0, 0xFF, 0x80); // data bytes are 7-bit
+    list.add(8, 0xC0, 5, 0, kVstSysExType);
+    plug->processEvents(list.events());
+    ASSERT_EQ(plug->queue.count, 4);
+    EXPECT_EQ(plug->queue.entries[0].kind, kMidiNoteOff);
+    EXPECT_EQ(plug->queue.entries[0].channel, 1);
+    EXPECT_EQ(plug->queue.entries[0].position, 6u);
+    EXPECT_EQ(plug->queue.entries[1].kind, kMidiAftertouch);
+    EXPECT_EQ(plug->queue.entries[1].data1, 99);
+    EXPECT_EQ(plug->queue.entries[2].data1, 77);
+    EXPECT_EQ(plug->queue.entries[3].data1, 0x7F);
+    EXPECT_EQ(plug->queue.entries[3].data2, 0);
+
+    EventList many;
+    for (int i = 0; i < 300; i++)
+        many.add(i % 64, 0xB0, 1, i & 0x7F);
+    plug->processEvents(many.events());
+    EXPECT_EQ(plug->queue.count, 256);
+}
+
+TEST_F(Midi, StealingAtThePolyphonyLimit)
+{
+    plug->_setParam(58, 1.f / 7.f); // 4 voices
+    ASSERT_EQ(plug->polyLimit, 4);
+    EventList list;
+    for (int n = 0; n < 4; n++)
+        list.add(n, 0x90, 60 + n, 100);
+    play(list);
+    ASSERT_EQ(plug->activeCount, 4);
+    CVoice* first = plug->activeVoices[0];
+    EventList fifth;
+    fifth.add(0, 0x90, 70, 100);
+    play(fifth);
+    EXPECT_TRUE((first->flags & CVoice::kFastRelease));
+    EXPECT_EQ(sounding(70), 1);
+}
+
+TEST_F(Midi, SameNoteTwiceSoundsTwiceAndOneNoteOffReleasesBoth)
+{
+    EventList list;
+    list.add(0, 0x90, 60, 100);
+    list.add(1, 0x90, 60, 100);
+    play(list);
+    EXPECT_EQ(sounding(60), 2);
+    EventList off;
+    off.add(0, 0x80, 60, 0);
+    play(off);
+    EXPECT_EQ(sounding(60), 0);
+}
+
+TEST_F(Midi, LegatoReturnsToTheHeldNote)
+{
+    plug->_setParam(88, 1.f);
+    EventList list;
+    list.add(0, 0x90, 60, 90);
+    list.add(1, 0x90, 64, 100);
+    play(list);
+    EXPECT_EQ(plug->voices[0].note, 64);
+    EXPECT_EQ(plug->activeCount, 0);
+    EXPECT_EQ(plug->legatoVoiceActive, 1);
+    EventList off;
+    off.add(0, 0x80, 64, 0);
+    play(off);
+    EXPECT_EQ(plug->voices[0].note, 60);
+    EXPECT_TRUE(plug->voices[0].get_state());
+    EventList off2;
+    off2.add(0, 0x80, 60, 0);
+    play(off2);
+    EXPECT_FALSE(plug->voices[0].get_state());
+}
+
+TEST_F(Midi, SwitchingToLegatoFreesListedPolyVoices)
+{
+    EventList list;
+    list.add(0, 0x90, 60, 100);
+    list.add(0, 0x90, 62, 100);
+    play(list);
+    CVoice* second = plug->activeVoices[1];
+    plug->_setParam(88, 1.f);
+    EventList legato;
+    legato.add(0, 0x90, 67, 100);
+    play(legato);
+    EXPECT_TRUE((second->flags & CVoice::kFinished));
+    // Back to poly: voice 0 sounded outside the list and is freed.
+    plug->_setParam(88, 0.f);
+    render(8);
+    EXPECT_EQ(plug->legatoVoiceActive, 0);
+    EXPECT_TRUE((plug->voices[0].flags & CVoice::kFinished));
+}
+
+TEST_F(Midi, ControllersAndLinks)
+{
+    plug->currentProgram().links[10] = {7, 0, 127};
+    plug->currentProgram().links[11] = {MidiLink::kVelocity, 127, 0};
+    plug->currentProgram().links[12] = {MidiLink::kAftertouch, 0, 127};
+    EventList list;
+    list.add(0, 0xB0, 7, 127);
+    list.add(0, 0xB0, 46, 127);
+    list.add(0, 0x90, 60, 127);
+    list.add(0, 0xD0, 0, 0);
+    play(list);
+    EXPECT_FLOAT_EQ(plug->_getParam(10), 1.f);
+    EXPECT_FLOAT_EQ(plug->_getParam(180), 1.f);
+    EXPECT_FLOAT_EQ(plug->_getParam(11), 0.f); // inverted range
+    EXPECT_FLOAT_EQ(plug->_getParam(12), 0.f);
+
+    EventList allOff;
+    allOff.add(0, 0x90, 62, 100);
+    allOff.add(1, 0xB0, 123, 0);
+    play(allOff);
+    EXPECT_EQ(sounding(60) + sounding(62), 0);
+}
+
+TEST_F(Midi, PitchBend)
+{
+    plug->_setParam(83, 2.f / 12.f); // two semitones
+    const double r = pow(1.059463094359, 2.0);
+    struct Case {
+        int value;
+        double pitch;
+    } cases[] = {{8192, 1.0}, {8183, 1.0}, {8201, 1.0}, {0, 1.0 / r}, {16383, 1.0 + 0.99988 * (r - 1.0)}};
+    for (const Case& c : cases) {
+        EventList list;
+        list.add(0, 0xE0, c.value & 0x7F, c.value >> 7);
+        play(list, 8);
+        EXPECT_NEAR(plug->params.bendPitchRatio, c.pitch, 1e-4) << c.value;
+        EXPECT_NEAR(plug->params.bendPeriodRatio * plug->params.bendPitchRatio, 1.0, 1e-6);
+    }
+    plug->_setParam(83, 0.f);
+    EventList full;
+    full.add(0, 0xE0, 0x7F, 0x7F);
+    play(full, 8);
+    EXPECT_NEAR(plug->params.bendPitchRatio, 1.0, 1e-6);
+}
+
+TEST_F(Midi, LateAndEarlyEventsStillFire)
+{
+    // Out of order and beyond the block: every event fires in this block.
+    EventList list;
+    list.add(40, 0x90, 60, 100);
+    list.add(10, 0x90, 62, 100);
+    list.add(500, 0x90, 64, 100);
+    play(list, 64);
+    EXPECT_EQ(sounding(60) + sounding(62) + sounding(64), 3);
+    EXPECT_EQ(plug->queue.count, 0);
+}
+
+TEST_F(Midi, ProgramChangeAppliesStoredValues)
+{
+    plug->programs[3].values[10] = 0.77f;
+    EventList list;
+    list.add(0, 0xC5, 3, 0);
+    play(list, 8);
+    EXPECT_EQ(plug->getCurrentProgram(), 3);
+    EXPECT_FLOAT_EQ(plug->_getParam(10), 0.77f);
+}

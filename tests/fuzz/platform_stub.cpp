@@ -1,0 +1,29 @@
+// Folders for the fuzz builds of the engine: no factory install, and a
+// presets folder that does not exist, so nothing outside the run is read.
+#include "Platform.h"
+
+void Platform::init() {}
+std::string Platform::getAppDataDirectory()
+{
+    return "/nonexistent/tessarine-fuzz/";
+}
+std::string Platform::getPresetsDirectory()
+{
+    return "/nonexistent/tessarine-fuzz/presets/";
+}
+std::string Platform::getPresetFileNameForSaving(const char*, CFrame*)
+{
+    return std::string();
+}
+std::string Platform::getPresetFileNameForLoading(const char*, CFrame*)
+{
+    return std::string();
+}
+bool Platform::launchBrowser(const char*)
+{
+    return false;
+}
+bool Platform::exploreDirectory(const char*)
+{
+    return false;
+}

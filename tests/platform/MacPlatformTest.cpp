@@ -1,0 +1,269 @@
+// The Mac services' logic on the POSIX body of its system interface, with
+// the real rsync copying a read-only bundle into a home folder.
+#include "MacPlatform.h"
+#include "PosixMacSystem.h"
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+class MacPlatformTest : public ::testing::Test {
+protected:
+    MacPlatformTest() : system(root.path() + "home/")
+    {
+        const std::string res = resources();
+        makeBundleFile("Kestrune Data/Tessarine/Read Me.txt", "factory read me\n");
+        makeBundleFile("Kestrune Data/Tessarine/skin/skin.xml", "<GUI/>\n");
+        makeBundleFile("Presets/Tessarine/Factory.xml", "<SETTINGS>factory</SETTINGS>\n");
+        // A bundle is read-only to its user.
+        EXPECT_EQ(system_("chmod -R a-w " + shellQuoted(res)), 0);
+        this->system.bundleResources = res.substr(0, res.size() - 1);
+        this->system.bundleVersion = "1.0.0";
+    }
+
+    static int system_(const std::string& command) { return ::system(command.c_str()); }
+    std::string resources() const { return root.path() + "Tessarine.component/Contents/Resources/"; }
+    std::string data() const { return root.path() + "home/Library/Application Support/Kestrune Data/Tessarine/"; }
+    std::string presets() const { return root.path() + "home/Library/Audio/Presets/Tessarine/"; }
+    std::string recordedVersion()
+    {
+        std::map<std::string, std::string> entries;
+        if (!system.readDictionary(data() + "installCheck.plist", entries))
+            return "(no record)";
+        return entries["installVersion"];
+    }
+    void makeBundleFile(const std::string& relative, const std::string& text)
+    {
+        const std::string path = resources() + relative;
+        ASSERT_EQ(system_("mkdir -p " + shellQuoted(path.substr(0, path.rfind('/')))), 0);
+        writeText(path, text);
+    }
+    std::vector<std::string> rsync(const std::string& sub, const std::string& dest) const
+    {
+        return {"/usr/bin/rsync", "-qab", "--backup-dir=_Backup", "--chmod=u+w", resources() + sub + "/Tessarine/", dest};
+    }
+
+    TestFolder root;
+    PosixMacSystem system;
+};
+
+TEST_F(MacPlatformTest, FirstStartCopiesBothFoldersWithRsyncAndRecordsTheVersion)
+{
+    MacPlatform p(system);
+    p.init();
+    EXPECT_EQ(system.tasks, (std::vector<std::vector<std::string>>{rsync("Kestrune Data", data()), rsync("Presets", presets())}));
+    EXPECT_EQ(readText(data() + "Read Me.txt"), "factory read me\n");
+    EXPECT_EQ(readText(data() + "skin/skin.xml"), "<GUI/>\n");
+    EXPECT_EQ(readText(presets() + "Factory.xml"), "<SETTINGS>factory</SETTINGS>\n");
+    EXPECT_EQ(recordedVersion(), "1.0.0");
+    // Copies of the read-only bundle can be saved over.
+    EXPECT_TRUE(userWritable(presets() + "Factory.xml"));
+    EXPECT_TRUE(userWritable(data() + "skin"));
+    EXPECT_EQ(system.logLines,
+              (std::vector<std::string>{"Tessarine: using app data directory " + data(),
+                                        "Tessarine: Installing resources from " + resources() + "Kestrune Data/Tessarine/ to " + data(),
+                                        "Tessarine: Installing resources from " + resources() + "Presets/Tessarine/ to " + presets()}));
+    system.logLines.clear();
+    EXPECT_EQ(p.appDataDirectory(), data());
+    EXPECT_EQ(p.presetsDirectory(), presets());
+    EXPECT_EQ(system.logLines, (std::vector<std::string>{"Tessarine: using presets directory " + presets()}));
+}
+
+TEST_F(MacPlatformTest, SameVersionCopiesNothingUntilAFolderIsMissing)
+{
+    MacPlatform(system).init();
+    system.tasks.clear();
+    system.dictionaryWrites = 0;
+    MacPlatform(system).init();
+    EXPECT_TRUE(system.tasks.empty());
+    EXPECT_EQ(system.dictionaryWrites, 0);
+
+    ASSERT_EQ(system_("rm -rf " + shellQuoted(presets())), 0);
+    MacPlatform(system).init();
+    EXPECT_EQ(system.tasks, (std::vector<std::vector<std::string>>{rsync("Presets", presets())}));
+    EXPECT_EQ(readText(presets() + "Factory.xml"), "<SETTINGS>factory</SETTINGS>\n");
+    EXPECT_EQ(system.dictionaryWrites, 1);
+}
+
+TEST_F(MacPlatformTest, UpdateKeepsTheUsersChangedPresetInBackupAndTheirOwnFiles)
+{
+    MacPlatform(system).init();
+    writeText(presets() + "Factory.xml", "my changes, longer than the factory text");
+    writeText(presets() + "Mine.xml", "my own preset");
+    system.bundleVersion = "1.1.0";
+    system.logLines.clear();
+    MacPlatform(system).init();
+    ASSERT_GE(system.logLines.size(), 2u);
+    EXPECT_EQ(system.logLines[1], "Tessarine: Installed Tessarine version has changed from 1.0.0 to 1.1.0");
+    EXPECT_EQ(readText(presets() + "Factory.xml"), "<SETTINGS>factory</SETTINGS>\n");
+    EXPECT_EQ(readText(presets() + "_Backup/Factory.xml"), "my changes, longer than the factory text");
+    EXPECT_EQ(readText(presets() + "Mine.xml"), "my own preset");
+    EXPECT_EQ(recordedVersion(), "1.1.0");
+}
+
+TEST_F(MacPlatformTest, BrokenBundlesAreRefusedAndNothingIsRecorded)
+{
+    struct Case {
+        const char* what;
+        bool present;
+        std::string resources;
+        std::string version;
+        size_t copies;
+    };
+    const std::string res = system.bundleResources;
+    const Case cases[] = {
+        {"no bundle", false, res, "1.0.0", 0},
+        {"no resource folder", true, "", "1.0.0", 0},
+        {"relative resource folder", true, "Contents/Resources", "1.0.0", 0},
+        {"missing resources", true, root.path() + "elsewhere", "1.0.0", 0},
+        {"no version", true, res, "", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        system_("rm -rf " + shellQuoted(root.path() + "home"));
+        system.tasks.clear();
+        system.bundlePresent = c.present;
+        system.bundleResources = c.resources;
+        system.bundleVersion = c.version;
+        MacPlatform(system).init();
+        EXPECT_EQ(system.tasks.size(), c.copies);
+        EXPECT_FALSE(isFile(data() + "installCheck.plist"));
+    }
+}
+
+TEST_F(MacPlatformTest, HalfInstalledFactoryDataIsCopiedAgainNextStart)
+{
+    // The bundle lacks its presets: the data folder arrives, the record
+    // does not, and the next start with a complete bundle copies again.
+    const std::string presetsInBundle = resources() + "Presets";
+    ASSERT_EQ(system_("mv " + shellQuoted(presetsInBundle) + " " + shellQuoted(root.path() + "aside")), 0);
+    MacPlatform(system).init();
+    EXPECT_EQ(readText(data() + "Read Me.txt"), "factory read me\n");
+    EXPECT_EQ(recordedVersion(), "(no record)");
+
+    ASSERT_EQ(system_("mv " + shellQuoted(root.path() + "aside") + " " + shellQuoted(presetsInBundle)), 0);
+    system.tasks.clear();
+    MacPlatform(system).init();
+    EXPECT_EQ(system.tasks.size(), 2u);
+    EXPECT_EQ(readText(presets() + "Factory.xml"), "<SETTINGS>factory</SETTINGS>\n");
+    EXPECT_EQ(recordedVersion(), "1.0.0");
+}
+
+TEST_F(MacPlatformTest, FailedCopyAndUnwritableRecordAreLogged)
+{
+    // A file where the data folder's parent belongs: the folder cannot be
+    // made, rsync fails, no record.
+    ASSERT_EQ(system_("mkdir -p " + shellQuoted(root.path() + "home/Library/Application Support")), 0);
+    writeText(root.path() + "home/Library/Application Support/Kestrune Data", "in the way");
+    MacPlatform(system).init();
+    bool creationLogged = false, failureLogged = false;
+    for (const std::string& line : system.logLines) {
+        creationLogged |= line.rfind("Tessarine: Error creating user directory: ", 0) == 0;
+        failureLogged |= line.find("failed (rsync status") != std::string::npos;
+    }
+    EXPECT_TRUE(creationLogged);
+    EXPECT_TRUE(failureLogged);
+    EXPECT_EQ(system.dictionaryWrites, 0);
+
+    // A folder where the record belongs: both copies work, the write fails.
+    ASSERT_EQ(system_("rm -rf " + shellQuoted(root.path() + "home")), 0);
+    ASSERT_EQ(system_("mkdir -p " + shellQuoted(data() + "installCheck.plist")), 0);
+    system.logLines.clear();
+    MacPlatform(system).init();
+    ASSERT_GE(system.logLines.size(), 2u);
+    EXPECT_EQ(system.logLines[system.logLines.size() - 2],
+              "Tessarine: Failed to write install check file " + data() + "installCheck.plist.");
+    EXPECT_EQ(system.logLines.back(),
+              "           This means Tessarine will keep syncing factory presets to the user presets folder.");
+}
+
+TEST_F(MacPlatformTest, FolderCallsBeforeInitWarnAndStillAnswer)
+{
+    MacPlatform p(system);
+    EXPECT_EQ(p.appDataDirectory(), data());
+    EXPECT_EQ(p.presetsDirectory(), presets());
+    EXPECT_EQ(system.logLines,
+              (std::vector<std::string>{"Tessarine: attempting to get app data directory before being initialised.",
+                                        "Tessarine: using app data directory " + data(),
+                                        "Tessarine: attempting to get presets directory before being initialised.",
+                                        "Tessarine: using presets directory " + presets()}));
+}
+
+TEST_F(MacPlatformTest, AlertsShowTextLiterallyAndWaitForTheMainThread)
+{
+    MacPlatform p(system);
+    EXPECT_EQ(p.messageBox("100% sure? %s %n", "Warning!", 0), 1);
+    system.alertAnswer = false;
+    EXPECT_EQ(p.messageBox("Replace?", "Question", 1), 0);
+    ASSERT_EQ(system.alerts.size(), 2u);
+    EXPECT_EQ(system.alerts[0].message, "Warning!");
+    EXPECT_EQ(system.alerts[0].informativeText, "100% sure? %s %n");
+    EXPECT_FALSE(system.alerts[0].yesNo);
+    EXPECT_TRUE(system.alerts[1].yesNo);
+
+    int result = -1;
+    std::thread audio([&] { result = p.messageBox("from elsewhere", "Later", 0); });
+    audio.join();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(system.alerts.size(), 2u);
+    system.runPendingJobs();
+    ASSERT_EQ(system.alerts.size(), 3u);
+    EXPECT_EQ(system.alerts[2].informativeText, "from elsewhere");
+}
+
+TEST_F(MacPlatformTest, PresetDialogsStartInThePresetsFolderUnlessToldOtherwise)
+{
+    MacPlatform p(system);
+    system.dialogAnswer = true;
+    system.dialogChoice = {"/Users/me/first.xml", "/Users/me/second.xml"};
+    EXPECT_EQ(p.presetFileName(true, nullptr, nullptr), "/Users/me/first.xml");
+    EXPECT_EQ(p.presetFileName(false, "/start here", nullptr), "/Users/me/first.xml");
+    system.dialogChoice.clear();
+    EXPECT_EQ(p.presetFileName(false, "", nullptr), "") << "nothing selected";
+    system.dialogAnswer = false;
+    system.dialogChoice = {"/ignored.xml"};
+    EXPECT_EQ(p.presetFileName(false, nullptr, nullptr), "") << "cancelled";
+
+    ASSERT_EQ(system.dialogs.size(), 4u);
+    const FileDialogRequest& save = system.dialogs[0];
+    EXPECT_TRUE(save.save);
+    EXPECT_EQ(save.title, "Save Tessarine Preset");
+    EXPECT_EQ(save.defaultFileName, "Tessarine_Preset");
+    EXPECT_EQ(save.extension, "xml");
+    EXPECT_EQ(save.description, "Tessarine Preset");
+    EXPECT_EQ(save.initialDir, presets());
+    EXPECT_FALSE(system.dialogs[1].save);
+    EXPECT_EQ(system.dialogs[1].title, "Load Tessarine Preset");
+    EXPECT_EQ(system.dialogs[1].initialDir, "/start here");
+    EXPECT_EQ(system.dialogs[2].initialDir, presets());
+}
+
+TEST_F(MacPlatformTest, WorkspaceOpensOnlyWebAddressesAndExistingFolders)
+{
+    MacPlatform p(system);
+    EXPECT_TRUE(p.launchBrowser("https://example.org/a?b=%20"));
+    EXPECT_FALSE(p.launchBrowser("file:///etc"));
+    EXPECT_FALSE(p.launchBrowser(nullptr));
+    EXPECT_TRUE(p.exploreDirectory(root.path().c_str()));
+    EXPECT_FALSE(p.exploreDirectory((root.path() + "missing").c_str()));
+    EXPECT_EQ(system.openedURLs, (std::vector<std::string>{"https://example.org/a?b=%20"}));
+    EXPECT_EQ(system.shownFolders, (std::vector<std::string>{root.path()}));
+    system.workspaceAnswer = false;
+    EXPECT_FALSE(p.launchBrowser("http://example.org"));
+}
+
+TEST_F(MacPlatformTest, SettingsAreApplicationPreferences)
+{
+    MacPlatform p(system);
+    std::string value;
+    EXPECT_FALSE(p.readSetting("skin", value));
+    EXPECT_TRUE(p.writeSetting("skin", "3"));
+    EXPECT_TRUE(p.readSetting("skin", value));
+    EXPECT_EQ(value, "3");
+    EXPECT_EQ(system.preferences.at("skin"), "3");
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+// Helpers of the platform tests: a temporary folder whose name holds
+// blanks, a quote, non-ASCII bytes and a leading "-", and small file tools.
+#pragma once
+
+#include <cstdlib>
+#include <fstream>
+#include <ftw.h>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+class TestFolder {
+public:
+    TestFolder()
+    {
+        char name[] = "/tmp/-tessarine 'test' \xc3\xbc XXXXXX";
+        const char* made = mkdtemp(name);
+        path_ = made ? std::string(made) + "/" : std::string();
+    }
+    ~TestFolder()
+    {
+        if (path_.empty())
+            return;
+        nftw(path_.c_str(), makeWritable, 16, FTW_PHYS); // read-only test folders must go too
+        nftw(path_.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+    }
+    TestFolder(const TestFolder&) = delete;
+    TestFolder& operator=(const TestFolder&) = delete;
+
+    // The folder's path, ending in "/".
+    const std::string& path() const { return path_; }
+
+private:
+    static int makeWritable(const char* p, const struct stat* st, int, struct FTW*)
+    {
+        if (!S_ISLNK(st->st_mode))
+            chmod(p, st->st_mode | S_IRWXU);
+        return 0;
+    }
+    static int removeEntry(const char* p, const struct stat*, int, struct FTW*)
+    {
+        return remove(p);
+    }
+    std::string path_;
+};
+
+inline std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void writeText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+inline bool isFile(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+inline bool userWritable(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR);
+}
+
+// A single-quoted word for a shell script.
+inline std::string shellQuoted(const std::string& s)
+{
+    std::string out = "'";
+    for (char c : s)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// Writes an executable script named name into dir that records its
+// arguments, one a line, in dir/name.args, prints answer and exits with code.
+inline void writeFakeTool(const std::string& dir, const std::string& name, const std::string& answer, int code = 0)
+{
+    const std::string script = dir + name;
+    writeText(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + shellQuoted(dir + name + ".args") + "\nprintf '%s\\n' "
+                          + shellQuoted(answer) + "\nexit " + std::to_string(code) + "\n");
+    chmod(script.c_str(), 0755);
+}
