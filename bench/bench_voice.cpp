@@ -24,6 +24,7 @@ const Config kConfigs[] = {
     {"WaveType0", [](VoiceRig& r) { r[95] = 0.5f; r.derive(); }},
     {"SubOsc", [](VoiceRig& r) { r.p.subOscOn = 1; }},
     {"HornSm07", [](VoiceRig& r) { r[41] = 0.7f; }},
+    {"HornSounding", [](VoiceRig& r) { r[16] = 0.5f; r[20] = 0.3f; r[21] = 0.5f; r[37] = 0.3f; }},
     {"HornOnPluckLpHp", [](VoiceRig& r) { r[10] = 0.8f; r[26] = 0.5f; r[27] = 0.5f; r[46] = 0.2f; }},
 };
 

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "CVoice.h"
+#include "HornSaturation.h"
+#include "NoiseWave.h"
 #include "VoiceOscillators.h"
 #include "Wavetables.h"
 #include "softClip.h"
@@ -143,22 +145,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
             h = flushSmall(h + c * (h - hornLpState));
             hornLpState = h;
         }
-        const float sm = p[41];
-        if (sm < 0.3f) {
-            hs = std::fabs(h) < 1.f ? h - h * h * h / 3.f : (h > 0.f ? 2.f / 3.f : -2.f / 3.f);
-        } else if (sm < 0.6f) {
-            hs = hornSaturator.process(h);
-        } else {
-            float y = (float)((double)(h + hornSmoothState) * hornSmoothK / 2.0);
-            y = flushDenormal(y);
-            hornSmoothState = y;
-            if (y == 0.f)
-                hs = 0.f;
-            else if (std::fabs(y) > 0.3f)
-                hs = 0.9f * y - 0.1f * y * y * y;
-            else
-                hs = 0.8f * y;
-        }
+        hs = hornSaturate(p[41], h, hornSaturator, hornSmoothState, hornSmoothK);
         const float a = lipBias + 0.42f;
         const float b = 0.58f - lipBias;
         fb1 = (b * p[21] * (1.f - lfo1 * p[64]) + a) * hs;
@@ -167,33 +154,19 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
 
     // 14. Noise-wave oscillator.
     const float w = p.waveToNoise;
+    const int type = noiseWaveTypeOf(w);
+    const NoiseWaveType& wt = kNoiseWaveTypes[type];
     float wave = 0.f;
-    int type = 0;
-    if (w > 0.f && w <= 0.92f) {
-        wave = sinf((float)halfWaveCounter * halfWaveStep * bendF) * w * 1.0869565f * 0.4f;
-        if (++halfWaveCounter > halfWavePeriod)
-            halfWaveCounter = 0;
-    } else if (w > 0.92f && w <= 1.f) {
-        const float* table;
-        if (w <= 0.936f) {
-            type = 1;
-            table = g_tri_lfo;
-        } else if (w <= 0.952f) {
-            type = 2;
-            table = g_sin_lfo;
-        } else if (w <= 0.968f) {
-            type = 3;
-            table = g_ramp_up_lfo;
-        } else if (w <= 0.984f) {
-            type = 4;
-            table = g_tri_lfo;
-        } else {
-            type = 5;
-            table = g_sin_lfo;
+    if (type == 0) {
+        if (w > 0.f && w <= 0.92f) {
+            wave = sinf((float)halfWaveCounter * halfWaveStep * bendF) * w * 1.0869565f * 0.4f;
+            if (++halfWaveCounter > halfWavePeriod)
+                halfWaveCounter = 0;
         }
+    } else {
         const float rate = bendF * amStep * p.masterPitchRatio;
         int32_t i;
-        wave = readTable(table, wavePhase, i);
+        wave = readTable(wt.table, wavePhase, i);
         if (type == 3)
             wave *= rampLevel;
         advancePhase(wavePhase, i, type == 3 ? rate * 0.5f : rate);
@@ -213,15 +186,10 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
 
     // 17, 18. Noise and its mix with the wave.
     float n = (float)noise->next() / 16384.f;
-    float direct, filtered;
-    switch (type) {
-    case 1: direct = wave; filtered = 0.f; n *= 0.0001f; break;
-    case 2: direct = 0.93f * softClip(1.6f * wave); filtered = 0.f; n *= 0.0001f; break;
-    case 3: direct = 0.2f * wave; filtered = 0.8f * wave; n = 0.f; break;
-    case 4: direct = 0.5f * wave; filtered = 0.5f * wave; n *= 0.5f; break;
-    case 5: direct = wave; filtered = 0.f; n *= 0.5f; break;
-    default: direct = 0.5f * wave; filtered = 0.5f * wave; break;
-    }
+    float direct = type == kNoiseWaveClipped ? 0.93f * softClip(1.6f * wave) : wt.direct * wave;
+    float filtered = wt.filtered * wave;
+    if (type != 0)
+        n *= wt.noise;
     const bool lowWave = w <= 0.92f;
     filtered += (lowWave ? 0.4f * (1.f - w) : 0.4f) * n;
     const float bp = noiseFilter.process(filtered);

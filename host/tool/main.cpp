@@ -14,13 +14,10 @@
 #include <vector>
 
 #include "MidiFile.h"
+#include "ParamTable.h"
 #include "PluginHost.h"
 #include "Renderer.h"
 #include "WavWriter.h"
-
-#ifdef TESSARINE_HAVE_PARAM_TABLE
-#include "ParamTable.h"
-#endif
 
 namespace {
 
@@ -247,19 +244,11 @@ bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes, std::
 }
 
 // Sets every parameter that has a start value in the parameter table.
-bool applyInitValues(PluginHost& host, std::string* error)
+void applyInitValues(PluginHost& host)
 {
-#ifdef TESSARINE_HAVE_PARAM_TABLE
     for (int id = 0; id < host.effect()->numParams; id++)
         if (paramHasDefault(id))
             host.setParameter(id, paramDefault(id));
-    (void)error;
-    return true;
-#else
-    (void)host;
-    *error = "--init-values: this build of the tool has no parameter table";
-    return false;
-#endif
 }
 
 bool selectProgram(PluginHost& host, int32_t program, std::string* error)
@@ -274,16 +263,33 @@ bool selectProgram(PluginHost& host, int32_t program, std::string* error)
     return true;
 }
 
-bool loadChunkFile(PluginHost& host, const std::string& path, bool isPreset, std::string* error)
+// The plug-in treats a program whose name is shorter than two characters
+// as empty: selecting it, or loading a chunk into it, applies none of its
+// values. Worth a word, as the render would otherwise be silently unchanged.
+void warnIfUnnamed(PluginHost& host)
+{
+    if (host.programName().size() < 2)
+        fprintf(stderr,
+                "tessarine-host: warning: program %d has no name, so the plug-in counts it as empty and applies "
+                "none of its values\n",
+                host.getProgram());
+}
+
+// Hands the file to setChunk; *loaded (when given) receives its bytes.
+bool loadChunkFile(PluginHost& host, const std::string& path, bool isPreset, std::string* error,
+                   std::vector<uint8_t>* loaded = nullptr)
 {
     std::vector<uint8_t> bytes;
     if (!readFile(path, &bytes, error))
         return false;
+    if (loaded)
+        *loaded = bytes;
     if (host.setChunk(bytes, isPreset) == 0) {
         *error = "the plug-in refused the " + std::string(isPreset ? "program" : "bank") + " chunk in " + path +
                  " (" + std::to_string(bytes.size()) + " bytes)";
         return false;
     }
+    warnIfUnnamed(host);
     return true;
 }
 
@@ -298,8 +304,8 @@ bool applyState(PluginHost& host, const Arguments& a, std::string* error)
         return false;
     if (!selectProgram(host, a.program, error))
         return false;
-    if (a.initValues && !applyInitValues(host, error))
-        return false;
+    if (a.initValues)
+        applyInitValues(host);
     if (!a.chunk.empty() && !loadChunkFile(host, a.chunk, true, error))
         return false;
     for (const auto& set : a.sets) {
@@ -443,9 +449,7 @@ int chunkCommand(int argc, char** argv, bool save)
         return failure(error);
     std::vector<uint8_t> bytes;
     if (!save) {
-        if (!readFile(path, &bytes, &error))
-            return failure(error);
-        if (!loadChunkFile(*host, path, !a.bank, &error))
+        if (!loadChunkFile(*host, path, !a.bank, &error, &bytes))
             return failure(error);
         printf("loaded the %s chunk (%zu bytes) from %s\n", kind, bytes.size(), path.c_str());
     }
@@ -455,6 +459,8 @@ int chunkCommand(int argc, char** argv, bool save)
             return failure("the plug-in gave no " + std::string(kind) + " chunk");
         if (!writeFile(path, chunk, &error))
             return failure(error);
+        if (!a.bank)
+            warnIfUnnamed(*host);
         printf("wrote the %s chunk (%zu bytes) to %s\n", kind, chunk.size(), path.c_str());
     } else if (chunk == bytes) {
         printf("the plug-in gives back the same %zu bytes\n", chunk.size());

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "VoicePatch.h"
+#include "HornSaturation.h"
+#include "NoiseWave.h"
 #include "VoiceTuning.h"
 
 namespace {
@@ -291,5 +293,81 @@ TEST(CVoice, LfoModes)
         EXPECT_GT(r.voice->getLfo2Phase(), -256.f);
         EXPECT_LT(r.voice->getLfo2Phase(), 512.f);
         EXPECT_TRUE(std::isfinite(r.voice->getLfo2Value()));
+    }
+}
+
+TEST(CVoice, HornSaturationModes)
+{
+    parabsat sat;
+    sat.set(1.2f, 1.f / 4.8f, 2.4f);
+    const double k = pow(0.001, 1.0 / (46.0 * 220.0));
+    struct { float mode, h, out; } cases[] = {
+        {0.29f, 0.5f, 0.5f - 0.125f / 3.f}, {0.29f, 1.5f, 2.f / 3.f}, {0.29f, -1.f, -2.f / 3.f},
+        {0.3f, 1.f, 0.7916667f}, {0.59f, 3.f, 1.2f}, {0.3f, -3.f, -1.2f},
+    };
+    for (auto c : cases) {
+        float state = 0.f;
+        EXPECT_FLOAT_EQ(hornSaturate(c.mode, c.h, sat, state, k), c.out) << c.mode << " " << c.h;
+        EXPECT_EQ(state, 0.f); // only the smoothed mode keeps a state
+    }
+    // 0.6 and above: y = (h + state) k / 2, soft knee above 0.3.
+    float state = 0.f;
+    float y = (float)(1.0 * k / 2.0);
+    EXPECT_FLOAT_EQ(hornSaturate(0.6f, 1.f, sat, state, k), 0.9f * y - 0.1f * y * y * y);
+    EXPECT_EQ(state, y);
+    float y2 = (float)((double)(0.1f + y) * k / 2.0);
+    EXPECT_FLOAT_EQ(hornSaturate(0.7f, 0.1f, sat, state, k), 0.8f * y2);
+    state = 1e-39f;
+    EXPECT_EQ(hornSaturate(0.6f, 0.f, sat, state, k), 0.f); // flushed state
+    EXPECT_EQ(state, 0.f);
+}
+
+TEST(CVoice, NoiseWaveTypes)
+{
+    struct { float w; int type; } cases[] = {
+        {-1.f, 0}, {0.f, 0}, {0.5f, 0}, {0.92f, 0}, {0.93f, 1}, {0.936f, 1}, {0.95f, 2},
+        {0.96f, 3}, {0.98f, 4}, {0.99f, 5}, {1.f, 5}, {1.01f, 0}};
+    for (auto c : cases)
+        EXPECT_EQ(noiseWaveTypeOf(c.w), c.type) << c.w;
+    EXPECT_EQ(kNoiseWaveTypes[3].table, g_ramp_up_lfo);
+    EXPECT_EQ(kNoiseWaveTypes[3].noise, 0.f);
+    // Every type plays bounded.
+    for (float w : {0.5f, 0.92f, 0.93f, 0.95f, 0.96f, 0.98f, 1.f, 1.5f}) {
+        VoiceRig r;
+        r[95] = w;
+        r.derive();
+        r.voice->on_note_on(60, 100, true);
+        RunResult res = run(r, 5000);
+        EXPECT_TRUE(res.finite);
+        EXPECT_GT(res.peak, 0.f) << w;
+    }
+}
+
+TEST(CVoice, HornSoundsFromNoiseAndLipFeedback)
+{
+    // Noise into the horn with the soft-clipped lip feedback (Lips PE 0.3)
+    // makes the horn sound; its output stays bounded.
+    VoiceRig r;
+    r[16] = 0.5f;
+    r[20] = 0.3f;
+    r[21] = 0.5f;
+    r[37] = 0.3f;
+    r.voice->on_note_on(60, 100, true);
+    double energy = 0.0;
+    for (int i = 0; i < 44100; i++) {
+        float s = 0.f, h = 0.f;
+        r.tick(s, h);
+        ASSERT_TRUE(std::isfinite(h));
+        ASSERT_LT(std::fabs(h), 4.f);
+        energy += (double)h * h;
+    }
+    EXPECT_GT(energy / 44100, 0.01);
+    // Without noise and lip drive the horn's silent start is a fixed point.
+    VoiceRig q;
+    q.voice->on_note_on(60, 100, true);
+    for (int i = 0; i < 10000; i++) {
+        float s = 0.f, h = 0.f;
+        q.tick(s, h);
+        ASSERT_EQ(h, 0.f);
     }
 }

@@ -409,6 +409,16 @@ TEST_F(RenderTool, ChunkRoundTrip)
             << out;
         std::ifstream in(file, std::ios::binary | std::ios::ate);
         EXPECT_EQ((size_t)in.tellg(), k.size) << out;
+        // Program 0's first values: start values (LFO1 rate 0.1, Poly 1.0,
+        // string tuning 0.5), with the --set values on top of them.
+        float values[178];
+        in.seekg(0);
+        in.read((char*)values, sizeof(values));
+        EXPECT_FLOAT_EQ(values[0], 0.1f);
+        EXPECT_FLOAT_EQ(values[58], 1.0f);
+        EXPECT_FLOAT_EQ(values[96], 0.5f);
+        for (const auto& set : kSoundingSettings)
+            EXPECT_FLOAT_EQ(values[set.first], set.second) << set.first;
         EXPECT_EQ(runTool("load-chunk " + plugin + " '" + file + "'" + k.flag, &out), 0) << out;
         EXPECT_NE(out.find("gives back the same"), std::string::npos) << out;
         const std::string chunk = (*k.flag ? " --bank-chunk '" : " --chunk '") + file + "'";
@@ -416,4 +426,9 @@ TEST_F(RenderTool, ChunkRoundTrip)
         EXPECT_EQ(out.find("silent"), std::string::npos) << out;
         std::remove(file.c_str());
     }
+    const std::string unnamed = tempPath("unnamed.bin");
+    std::string out;
+    EXPECT_EQ(runTool("save-chunk " + plugin + " '" + unnamed + "' --program 3 --set 59=1", &out), 0) << out;
+    EXPECT_NE(out.find("program 3 has no name"), std::string::npos) << out;
+    std::remove(unnamed.c_str());
 }
