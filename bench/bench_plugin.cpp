@@ -112,3 +112,51 @@ void PluginArgs(benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK(BM_Plugin)->Apply(PluginArgs)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// The cost of silence: after a phrase has been played and every voice and
+// the reverb tail have died, processing must cost no more than at the start
+// (no state may sink into the slow denormal range). Compare with /0, which
+// measures silence right after loading.
+void BM_PluginSilence(benchmark::State& state)
+{
+    const bool afterPhrase = state.range(0) != 0;
+    const float rate = 48000.f;
+    const int block = 512;
+    auto host = loaded(rate, block);
+    if (!host) {
+        state.SkipWithError("plug-in not loaded");
+        return;
+    }
+    std::vector<float> l(block), r(block);
+    float* out[2] = {l.data(), r.data()};
+    Events none;
+    if (afterPhrase) {
+        Events on, off;
+        for (int n = 0; n < 16; n++) {
+            on.add(0x90, (uint8_t)(40 + n), 100);
+            off.add(0x80, (uint8_t)(40 + n), 0);
+        }
+        host->sendEvents(on.get());
+        for (int b = 0; b < 2 * 48000 / block; b++) {
+            host->process(out, block);
+            host->sendEvents(none.get());
+        }
+        host->sendEvents(off.get());
+        for (int b = 0; b < 30 * 48000 / block; b++) {
+            host->process(out, block);
+            host->sendEvents(none.get());
+        }
+    }
+    VstEvents* empty = none.get();
+    for (auto _ : state) {
+        host->sendEvents(empty);
+        host->process(out, block);
+        benchmark::DoNotOptimize(l.data());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_PluginSilence)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
