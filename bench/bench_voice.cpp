@@ -72,21 +72,18 @@ void BM_VoiceRungOut(benchmark::State& state)
         r.tick(s, h);
     long t = 0;
     for (auto _ : state) {
-        if (++t == kTicksPerNote) {
-            // Keep measuring the same stretch of the note's life.
-            state.PauseTiming();
+        // The first second is measured again and again; a rung-out note
+        // stays rung out.
+        if (!skip && (t += kBlock) >= kTicksPerNote) {
             t = 0;
-            VoiceRig fresh;
             r.voice->on_note_on(84, 100, true);
-            for (long i = 0; i < skip; i++)
-                r.tick(s, h);
-            state.ResumeTiming();
         }
-        r.tick(s, h);
+        for (int i = 0; i < kBlock; i++)
+            r.tick(s, h);
         benchmark::DoNotOptimize(s);
     }
+    state.SetItemsProcessed(state.iterations() * kBlock);
     state.SetLabel(skip ? "after 30 s" : "first second");
-    state.SetItemsProcessed(state.iterations());
 }
 
 } // namespace

@@ -270,6 +270,9 @@ void CVoice::on_note_off()
 
 void CVoice::on_fast_release(float rate)
 {
-    ampEnv.fastRelease(std::isfinite(rate) && rate > 0.f ? (int64_t)(rate / 100.f) : 1);
+    // A rate below 100 (or not a number) still releases in one tick; an
+    // absurd one is held at 2^40 ticks.
+    float n = rate / 100.f;
+    ampEnv.fastRelease(n >= 1.f ? (n < 1099511627776.f ? (int64_t)n : 1099511627776LL) : 1);
     flags |= kFastRelease;
 }

@@ -7,6 +7,7 @@
 #include "CVoice.h"
 #include "HornSaturation.h"
 #include "NoiseWave.h"
+#include "Subnormal.h"
 #include "VoiceOscillators.h"
 #include "Wavetables.h"
 #include "softClip.h"
@@ -139,7 +140,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
         advancePhase(amPhase1, i1, am1Detune * inc * amA);
         advancePhase(amPhase2, i2, (1.f + 0.08f * p[63] * lfo1) * (1.f + 0.01f * p[77] * env) * inc * am2Detune * amB);
 
-        float h = flushDenormal(hornLine.tap(legato));
+        float h = flushSubnormal(hornLine.tap(legato));
         if (hornLpOn) {
             float c = legato ? hornLpGlide.smooth(hornLpCoef) : hornLpCoef;
             h = flushSmall(h + c * (h - hornLpState));
@@ -212,15 +213,15 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
             in = (float)((in - hornDc) + 0.5 * env);
         }
         hornLine.write(in);
-        hornOut = flushDenormal(hornLevel * hs);
-        float xs = flushDenormal(p[46] * hs * (lfo2Value * p[70] + 1.f) * (env * p[72] + 1.f));
-        hornToString = flushDenormal(softClip(xs));
+        hornOut = flushSubnormal(hornLevel * hs);
+        float xs = flushSubnormal(p[46] * hs * (lfo2Value * p[70] + 1.f) * (env * p[72] + 1.f));
+        hornToString = flushSubnormal(softClip(xs));
     } else {
         hornToString = 0.f;
     }
 
     // 20.
-    lastString = flushDenormal(lastString);
+    lastString = flushSubnormal(lastString);
 
     // 21. String delay target.
     const bool stiff = p[92] > 0.001f;
@@ -260,7 +261,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     }
 
     // 24, 25. Inversion, stiffness all-pass.
-    x = flushDenormal(x);
+    x = flushSubnormal(x);
     if (p[31] > 0.5f)
         x = -x;
     if (stiff) {
@@ -268,7 +269,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
         x = allpassState - allpassCoef * t;
         // Flushed so that a silent loop never leaves the state decaying
         // through subnormals.
-        allpassState = flushDenormal(t + allpassCoef * x);
+        allpassState = flushSubnormal(t + allpassCoef * x);
     }
 
     // 26. String low-pass and its dry mix.
@@ -276,7 +277,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
         const float dry = x;
         const float c = legato ? stringLpGlide.smooth(stringLpCoef) : stringLpCoef;
         const float y = x + c * (x - stringLpState);
-        stringLpState = flushDenormal(y);
+        stringLpState = flushSubnormal(y);
         x = p[26] * dry + (1.f - p[26]) * y;
     }
 
@@ -286,8 +287,8 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
         stringOutDc = 0.997 * stringOutDc + 0.003 * x;
         x = (float)(x - stringOutDc);
     }
-    stringLoss = flushDenormal(stringLoss);
-    x = flushDenormal(x);
+    stringLoss = flushSubnormal(stringLoss);
+    x = flushSubnormal(x);
 
     // 30 to 38. Loop gain, pluck and noise excitation, line input.
     float gain;
@@ -298,13 +299,13 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     float fb = gain * x;
     const float lfoS = lfo2Value * p[67] + 1.f;
     lastString = x;
-    float pl = flushDenormal(pluckEnv.step());
+    float pl = flushSubnormal(pluckEnv.step());
     if (stringHpOn) {
         if (p[46] < 0.01f) {
             if (pl > 0.f)
                 pl *= 1.001f - p[27];
         } else {
-            fb = flushDenormal(loopHighpass.process(flushDenormal(fb)));
+            fb = flushSubnormal(loopHighpass.process(flushSubnormal(fb)));
         }
     }
     const float dc = p[89] > 0.5f ? 0.1f : 0.001f;
@@ -322,7 +323,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     // 39, 40. Outputs and the string-to-horn term of the next tick.
     float sOut = 2.f * x * env * (1.f - p[69] * lfo2Value) * g;
     float hOut = 2.f * hornOut * env;
-    stringToHorn = flushDenormal(-x * p[36]);
+    stringToHorn = flushSubnormal(-x * p[36]);
 
     // 41. Sub-oscillator.
     if (p.subOscOn > 0) {

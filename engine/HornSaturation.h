@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "VoiceOscillators.h"
+#include "Subnormal.h"
 #include "parabsat.h"
 
 inline float hornSaturate(float mode, float h, const parabsat& sat, float& smoothState, double k)
@@ -14,7 +14,7 @@ inline float hornSaturate(float mode, float h, const parabsat& sat, float& smoot
         return std::fabs(h) < 1.f ? h - h * h * h / 3.f : (h > 0.f ? 2.f / 3.f : -2.f / 3.f);
     if (mode < 0.6f)
         return sat.process(h);
-    float y = flushDenormal((float)((double)(h + smoothState) * k / 2.0));
+    float y = flushSubnormal((float)((double)(h + smoothState) * k / 2.0));
     smoothState = y;
     if (y == 0.f)
         return 0.f;

@@ -1,18 +1,8 @@
-// The small per-tick steps of the voice's oscillators and LFOs, and the
-// flush of floats whose exponent bits are all zero.
+// The small per-tick steps of the voice's oscillators and LFOs.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
-
-// A float whose exponent bits are all zero (zero or subnormal) becomes 0.
-// Those are exactly the floats below the smallest normal in magnitude (NaN
-// and infinity have all exponent bits set and pass), so the test is a
-// compare that stays in the floating-point registers.
-inline float flushDenormal(float x)
-{
-    return std::fabs(x) < 1.17549435e-38f ? 0.f : x;
-}
 
 // Linear read of a 258-entry wavetable at a phase of 0 or more.
 inline float readTable(const float* table, float phase, int32_t& i)
@@ -47,7 +37,7 @@ inline void advancePhase(float& phase, int32_t i, float inc)
 // so that a phase can never run away.
 inline float boundLfoIncrement(float inc)
 {
-    if (inc >= -256.f && inc <= 256.f)
+    if (std::fabs(inc) <= 256.f)
         return inc;
     return inc > 256.f ? 256.f : (inc < -256.f ? -256.f : 0.f);
 }
@@ -63,7 +53,7 @@ inline float stepLfoPhase(float& phase, float inc, const float* table, int32_t o
     if (oneShotLen > 0 && i >= oneShotLen)
         return 0.f;
     float t = phase - (float)i;
-    int32_t j = (i >= 0 && i < 256) ? i : 0;
+    int32_t j = (uint32_t)i < 256u ? i : 0;
     float raw = table[j] + t * (table[j + 1] - table[j]);
     phase += boundLfoIncrement(inc) - (i > 255 ? 256.f : 0.f);
     if (phase <= -256.f)

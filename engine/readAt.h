@@ -1,8 +1,11 @@
-// Fractional read of a power-of-two float ring with 4-point cubic
-// (Catmull-Rom) interpolation, shared by the voices' delay lines, the body
-// EQ and the chorus. The formula is evaluated in double precision.
+// The voices' delay-line read: 4-point cubic (Catmull-Rom) interpolation in
+// a power-of-two float ring at a position formed in double precision, the
+// formula evaluated in double precision in this order of operations. (The
+// body EQ and the chorus read at single-precision positions with their own
+// order of operations: cubicRingRead.h.)
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 // Reads d samples behind writeIndex in a ring of mask + 1 floats (mask + 1 a
@@ -14,7 +17,7 @@ inline float readAt(const float* ring, int32_t mask, int32_t writeIndex, double 
     double x = writeIndex - d;
     if (x < 0.0)
         x += mask + 1;
-    if (!(x > -1e9 && x < 1e9))
+    if (!(std::fabs(x) < 1e9))
         x = writeIndex;
     int32_t i = (int32_t)x;
     double t = x - i;

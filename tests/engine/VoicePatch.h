@@ -1,6 +1,6 @@
 // A voice with its own parameter block, noise and random sources, for tests
-// and benchmarks. The parameters start from the table's default values and
-// the derived members are worked out as the parameter hub does.
+// and benchmarks. The parameters start from the parameter table's defaults
+// and the derived members are worked out as the parameter hub does.
 #pragma once
 
 #include <cmath>
@@ -8,26 +8,10 @@
 #include <memory>
 
 #include "CVoice.h"
+#include "ParamTable.h"
 #include "Params.h"
 #include "Random.h"
 #include "Wavetables.h"
-
-// Default value of ids 0 to 95 (89 and 91 to 94 have none: 0).
-inline const float* voiceDefaultCells()
-{
-    static const float d[96] = {
-        0.1f, 0, 0, 0, 0, 0, 1.0f, 0, 0, 0,               // 0-9
-        0, 0.4f, 0.1f, 0.4f, 1.0f, 0.4f, 0, 0, 0, 0,       // 10-19
-        0, 0, 0, 1.0f, 0.9999999f, 0.5f, 0, 0, 0.5f, 0.5f, // 20-29
-        0, 0, 0, 0, 0, 1.0f, 0, 0, 0.7f, 0.5f,             // 30-39
-        0.5f, 0, 0, 0.4f, 0, 1.0f, 0, 0, 0.1f, 0.9f,       // 40-49
-        0, 0.4f, 0.4f, 1.0f, 0.3f, 0.7f, 0.9f, 1.0f, 1.0f, 0, // 50-59
-        0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                      // 60-69
-        0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                      // 70-79
-        0.5f, 1.0f, 0, 0, 0, 0, 0, 1.0f, 0, 0,             // 80-89
-        0, 0, 0, 0, 0, 0};                                 // 90-95
-    return d;
-}
 
 struct VoiceRig {
     Params p{};
@@ -40,11 +24,8 @@ struct VoiceRig {
     explicit VoiceRig(float rate = 44100.f) : hostRate(rate)
     {
         fillWavetables();
-        const float* d = voiceDefaultCells();
-        for (int i = 0; i < 96; i++)
-            p.cells[i] = d[i];
-        for (int i = 96; i < ParamIds::kCellCount; i++)
-            p.cells[i] = 0.5f;
+        for (int i = 0; i < ParamIds::kCellCount; i++)
+            p.cells[i] = paramDefault(i); // 0 for the ids init leaves alone
         p.cells[9] = 0.01f; // Pluck Floor is held within 0.01..0.93
         p.cells[82] = 0.5f; // no master detune, so the pitch ratios are 1
         p.cells[43] = 0.4f; // horn and string both sound

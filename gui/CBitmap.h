@@ -1,0 +1,61 @@
+// A picture in memory: loaded from a PNG file (with its alpha channel) or
+// made empty for drawing into. Drawing composites it with its alpha; a
+// transparent colour key makes every pixel of exactly that colour invisible,
+// and the no-alpha setting treats the file's alpha as opaque.
+#pragma once
+
+#include "CBaseObject.h"
+#include "CColor.h"
+#include "CGeometry.h"
+
+class CDrawContext;
+class CFrame;
+
+class CBitmap : public CBaseObject {
+public:
+    CBitmap();                                        // empty, 0 x 0, to be loaded
+    CBitmap(CFrame& frame, CCoord width, CCoord height); // transparent pixels
+    CBitmap(CCoord width, CCoord height);
+    ~CBitmap() override;
+
+    // Loads a PNG file; on Linux the argument is a zero-terminated path.
+    // Returns false and leaves the bitmap empty when the file cannot be read.
+    bool loadFromPath(const void* path);
+    bool isLoaded() const { return surface != nullptr; }
+
+    CCoord getWidth() const { return width; }
+    CCoord getHeight() const { return height; }
+
+    // Draws the part of the bitmap that starts at offset into rect.
+    void draw(CDrawContext* context, const CRect& rect, const CPoint& offset = CPoint(0, 0));
+    void drawTransparent(CDrawContext* context, const CRect& rect, const CPoint& offset = CPoint(0, 0))
+    {
+        draw(context, rect, offset);
+    }
+    void drawAlphaBlend(CDrawContext* context, const CRect& rect, const CPoint& offset = CPoint(0, 0),
+                        unsigned char alpha = 128);
+
+    void setTransparentColor(const CColor color);
+    CColor getTransparentColor() const { return transparentColor; }
+    void setNoAlpha(bool state);
+    bool getNoAlpha() const { return noAlpha; }
+
+    // The pixel at (x, y), not premultiplied; false outside the bitmap.
+    bool getPixel(CCoord x, CCoord y, CColor& color) const;
+
+    // Backend access (the cairo image surface).
+    void* getPlatformSurface() const { return surface; }
+
+private:
+    void* drawableSurface();
+    void release();
+
+    void* surface = nullptr; // as loaded or drawn into
+    void* keyed = nullptr;   // with the colour key and no-alpha applied, made on first draw
+    CCoord width = 0;
+    CCoord height = 0;
+    CColor transparentColor = {0, 0, 0, 0};
+    bool hasTransparentColor = false;
+    bool noAlpha = false;
+    friend class CDrawContext;
+};

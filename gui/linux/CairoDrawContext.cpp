@@ -1,0 +1,306 @@
+// Drawing contexts on cairo. Integer coordinates address pixels; lines are
+// stroked through pixel centres, fills cover whole pixels.
+#include "CDrawContext.h"
+#include "CBitmap.h"
+
+#include <cairo.h>
+
+#include <cmath>
+
+namespace {
+cairo_t* C(void* p) { return static_cast<cairo_t*>(p); }
+
+void source(cairo_t* cr, const CColor& c)
+{
+    cairo_set_source_rgba(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0);
+}
+} // namespace
+
+CDrawContext::CDrawContext(CFrame* frame, CBitmap* target) : frame(frame), target(target)
+{
+    font = kSystemFont;
+    font->remember();
+    fontSize = font->getSize();
+    fontStyle = font->getStyle();
+    if (!target)
+        return;
+    target->remember();
+    cairo_surface_t* s = static_cast<cairo_surface_t*>(target->getPlatformSurface());
+    if (!s)
+        return;
+    cr = cairo_create(s);
+    clipRect = CRect(0, 0, target->getWidth(), target->getHeight());
+    applyClip();
+}
+
+CDrawContext::~CDrawContext()
+{
+    if (cr) {
+        cairo_surface_flush(cairo_get_target(C(cr)));
+        cairo_destroy(C(cr));
+    }
+    if (target) {
+        // The pixels changed: drop the bitmap's keyed copy.
+        if (target->keyed) {
+            cairo_surface_destroy(static_cast<cairo_surface_t*>(target->keyed));
+            target->keyed = nullptr;
+        }
+        target->forget();
+    }
+    if (font)
+        font->forget();
+}
+
+void CDrawContext::resetState()
+{
+    fillColor = kBlackCColor;
+    frameColor = kBlackCColor;
+    fontColor = kWhiteCColor;
+    lineWidth = 1;
+    drawMode = kCopyMode;
+    lineStyle = kLineSolid;
+    setFont(kSystemFont);
+    penLoc = CPoint();
+    resetClipRect();
+}
+
+void CDrawContext::applyClip()
+{
+    if (!cr)
+        return;
+    cairo_reset_clip(C(cr));
+    cairo_rectangle(C(cr), (double)clipRect.left, (double)clipRect.top, (double)clipRect.width(),
+                    (double)clipRect.height());
+    cairo_clip(C(cr));
+}
+
+void CDrawContext::setClipRect(const CRect& clip)
+{
+    clipRect = clip;
+    clipRect.offset(offset.h, offset.v);
+    if (target)
+        clipRect.bound(CRect(0, 0, target->getWidth(), target->getHeight()));
+    applyClip();
+}
+
+void CDrawContext::resetClipRect()
+{
+    clipRect = target ? CRect(0, 0, target->getWidth(), target->getHeight()) : CRect();
+    applyClip();
+}
+
+void CDrawContext::applyLine()
+{
+    cairo_t* c = C(cr);
+    cairo_set_antialias(c, drawMode == kAntialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_width(c, (double)lineWidth);
+    cairo_set_line_cap(c, CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(c, CAIRO_LINE_JOIN_MITER);
+    if (lineStyle == kLineOnOffDash) {
+        const double dash[] = {3.0, 3.0};
+        cairo_set_dash(c, dash, 2, 0);
+    } else {
+        cairo_set_dash(c, nullptr, 0, 0);
+    }
+    cairo_set_operator(c, CAIRO_OPERATOR_OVER);
+}
+
+void CDrawContext::moveTo(const CPoint& point) { penLoc = point; }
+
+void CDrawContext::lineTo(const CPoint& point)
+{
+    if (cr) {
+        applyLine();
+        const double ox = offset.h + 0.5, oy = offset.v + 0.5;
+        cairo_move_to(C(cr), penLoc.h + ox, penLoc.v + oy);
+        cairo_line_to(C(cr), point.h + ox, point.v + oy);
+        source(C(cr), frameColor);
+        cairo_stroke(C(cr));
+    }
+    penLoc = point;
+}
+
+void CDrawContext::drawPolygon(const CPoint* points, long count, const CDrawStyle style)
+{
+    if (!cr || !points || count < 2)
+        return;
+    applyLine();
+    const double ox = offset.h + 0.5, oy = offset.v + 0.5;
+    cairo_move_to(C(cr), points[0].h + ox, points[0].v + oy);
+    for (long i = 1; i < count; ++i)
+        cairo_line_to(C(cr), points[i].h + ox, points[i].v + oy);
+    if (style != kDrawStroked) {
+        source(C(cr), fillColor);
+        if (style == kDrawFilledAndStroked)
+            cairo_fill_preserve(C(cr));
+        else
+            cairo_fill(C(cr));
+    }
+    if (style != kDrawFilled) {
+        source(C(cr), frameColor);
+        cairo_stroke(C(cr));
+    }
+}
+
+void CDrawContext::drawRect(const CRect& rect, const CDrawStyle style)
+{
+    if (!cr || rect.isEmpty())
+        return;
+    applyLine();
+    const double l = (double)(rect.left + offset.h), t = (double)(rect.top + offset.v);
+    if (style != kDrawStroked) {
+        cairo_rectangle(C(cr), l, t, (double)rect.width(), (double)rect.height());
+        source(C(cr), fillColor);
+        cairo_fill(C(cr));
+    }
+    if (style != kDrawFilled) {
+        const double half = lineWidth / 2.0;
+        cairo_rectangle(C(cr), l + half, t + half, rect.width() - (double)lineWidth,
+                        rect.height() - (double)lineWidth);
+        source(C(cr), frameColor);
+        cairo_stroke(C(cr));
+    }
+}
+
+void CDrawContext::drawEllipse(const CRect& rect, const CDrawStyle style)
+{
+    if (!cr || rect.isEmpty())
+        return;
+    applyLine();
+    const double w = rect.width(), h = rect.height();
+    const double cx = rect.left + offset.h + w / 2.0, cy = rect.top + offset.v + h / 2.0;
+    auto path = [&](double inset) {
+        cairo_save(C(cr));
+        cairo_translate(C(cr), cx, cy);
+        cairo_scale(C(cr), (w - 2 * inset) / 2.0 > 0 ? (w - 2 * inset) / 2.0 : 0.5,
+                    (h - 2 * inset) / 2.0 > 0 ? (h - 2 * inset) / 2.0 : 0.5);
+        cairo_new_path(C(cr));
+        cairo_arc(C(cr), 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(C(cr));
+    };
+    if (style != kDrawStroked) {
+        path(0);
+        source(C(cr), fillColor);
+        cairo_fill(C(cr));
+    }
+    if (style != kDrawFilled) {
+        path(lineWidth / 2.0);
+        source(C(cr), frameColor);
+        cairo_stroke(C(cr));
+    }
+}
+
+void CDrawContext::drawPoint(const CPoint& point, CColor color)
+{
+    if (!cr)
+        return;
+    cairo_set_operator(C(cr), CAIRO_OPERATOR_OVER);
+    cairo_rectangle(C(cr), (double)(point.h + offset.h), (double)(point.v + offset.v), 1, 1);
+    source(C(cr), color);
+    cairo_fill(C(cr));
+}
+
+void CDrawContext::setFont(const CFontRef f, const long& size, const long& style)
+{
+    CFontRef use = f ? f : kSystemFont;
+    use->remember();
+    if (font)
+        font->forget();
+    font = use;
+    fontSize = size > 0 ? size : (long)font->getSize();
+    fontStyle = style >= 0 ? style : font->getStyle();
+}
+
+void CDrawContext::applyFont()
+{
+    cairo_select_font_face(C(cr), font ? font->getName() : "Arial",
+                           (fontStyle & kItalicFace) ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                           (fontStyle & kBoldFace) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(C(cr), fontSize > 0 ? (double)fontSize : 12.0);
+}
+
+CCoord CDrawContext::getStringWidth(const char* string)
+{
+    if (!cr || !string)
+        return 0;
+    applyFont();
+    cairo_text_extents_t ext;
+    cairo_text_extents(C(cr), string, &ext);
+    return (CCoord)std::lround(ext.x_advance);
+}
+
+void CDrawContext::drawString(const char* string, const CRect& rect, const short opaque,
+                              const CHoriTxtAlign hAlign)
+{
+    if (!cr || rect.isEmpty())
+        return;
+    cairo_t* c = C(cr);
+    if (opaque) {
+        CDrawStyle keep = kDrawFilled;
+        drawRect(rect, keep);
+    }
+    if (!string || !*string)
+        return;
+    applyFont();
+    cairo_text_extents_t ext;
+    cairo_text_extents(c, string, &ext);
+    cairo_font_extents_t fe;
+    cairo_font_extents(c, &fe);
+    const double l = (double)(rect.left + offset.h), t = (double)(rect.top + offset.v);
+    double x = l;
+    if (hAlign == kCenterText)
+        x = l + (rect.width() - ext.x_advance) / 2.0;
+    else if (hAlign == kRightText)
+        x = l + rect.width() - ext.x_advance;
+    const double y = t + (rect.height() - (fe.ascent + fe.descent)) / 2.0 + fe.ascent;
+    cairo_save(c);
+    cairo_rectangle(c, l, t, (double)rect.width(), (double)rect.height());
+    cairo_clip(c);
+    cairo_set_operator(c, CAIRO_OPERATOR_OVER);
+    source(c, fontColor);
+    cairo_move_to(c, std::round(x), std::round(y));
+    cairo_show_text(c, string);
+    cairo_restore(c);
+    if (fontStyle & kUnderlineFace) {
+        CColor keep = frameColor;
+        frameColor = fontColor;
+        const CCoord uy = (CCoord)std::lround(y + 1 - offset.v);
+        moveTo(CPoint((CCoord)std::lround(x - offset.h), uy));
+        lineTo(CPoint((CCoord)std::lround(x + ext.x_advance - offset.h), uy));
+        frameColor = keep;
+    }
+}
+
+COffscreenContext::COffscreenContext(CFrame* frame, long width, long height, const CColor backgroundColor)
+    : CDrawContext(frame, nullptr)
+{
+    target = new CBitmap(width, height);
+    cairo_surface_t* s = static_cast<cairo_surface_t*>(target->getPlatformSurface());
+    if (!s)
+        return;
+    cr = cairo_create(s);
+    clipRect = CRect(0, 0, target->getWidth(), target->getHeight());
+    applyClip();
+    if (backgroundColor.alpha != 0) {
+        CColor keep = fillColor;
+        fillColor = backgroundColor;
+        fillRect(clipRect);
+        fillColor = keep;
+    }
+}
+
+COffscreenContext::COffscreenContext(CBitmap* bitmap) : CDrawContext(nullptr, bitmap) {}
+
+COffscreenContext::~COffscreenContext() = default;
+
+void COffscreenContext::copyFrom(CDrawContext* destination, CRect destRect, CPoint srcOffset)
+{
+    if (!destination || !target)
+        return;
+    if (cr)
+        cairo_surface_flush(cairo_get_target(C(cr)));
+    target->draw(destination, destRect, srcOffset);
+}
+
+CCoord COffscreenContext::getWidth() const { return target ? target->getWidth() : 0; }
+CCoord COffscreenContext::getHeight() const { return target ? target->getHeight() : 0; }

@@ -1,0 +1,3 @@
+#include "CPlatformFrame.h"
+
+CPlatformFrame* CPlatformFrame::create(CFrame*, void*, const CRect&) { return nullptr; }
