@@ -37,7 +37,7 @@ inline void advancePhase(float& phase, int32_t i, float inc)
 // so that a phase can never run away.
 inline float boundLfoIncrement(float inc)
 {
-    if (inc >= -256.f && inc <= 256.f)
+    if (std::fabs(inc) <= 256.f)
         return inc;
     return inc > 256.f ? 256.f : (inc < -256.f ? -256.f : 0.f);
 }
@@ -53,7 +53,7 @@ inline float stepLfoPhase(float& phase, float inc, const float* table, int32_t o
     if (oneShotLen > 0 && i >= oneShotLen)
         return 0.f;
     float t = phase - (float)i;
-    int32_t j = (i >= 0 && i < 256) ? i : 0;
+    int32_t j = (uint32_t)i < 256u ? i : 0;
     float raw = table[j] + t * (table[j + 1] - table[j]);
     phase += boundLfoIncrement(inc) - (i > 255 ? 256.f : 0.f);
     if (phase <= -256.f)

@@ -5,6 +5,7 @@
 // order of operations: cubicRingRead.h.)
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 // Reads d samples behind writeIndex in a ring of mask + 1 floats (mask + 1 a
@@ -16,7 +17,7 @@ inline float readAt(const float* ring, int32_t mask, int32_t writeIndex, double 
     double x = writeIndex - d;
     if (x < 0.0)
         x += mask + 1;
-    if (!(x > -1e9 && x < 1e9))
+    if (!(std::fabs(x) < 1e9))
         x = writeIndex;
     int32_t i = (int32_t)x;
     double t = x - i;

@@ -377,3 +377,42 @@ TEST(CVoice, HornSoundsFromNoiseAndLipFeedback)
         ASSERT_EQ(h, 0.f);
     }
 }
+
+TEST(CVoice, LegatoContinueAndKillTicks)
+{
+    VoiceRig r;
+    r[88] = 1.f;
+    r[78] = 0.3f; // lip attack 180 ms
+    r.voice->on_note_on(60, 100, true);
+    run(r, 20000);
+    EXPECT_EQ(r.legatoActive, 1);
+    // A new note while another is held continues: the lip envelope starts
+    // again from the amplitude envelope's level.
+    float level = r.voice->getAmpEnv().getValue();
+    int64_t pluckLeft = r.voice->getPluck().remaining;
+    r.voice->on_note_on(64, 100, false);
+    EXPECT_EQ(r.voice->getLipEnv().getValue(), level);
+    EXPECT_EQ(r.voice->getLipEnv().getState(), AdsrEnvelope::kAttack);
+    EXPECT_EQ(r.voice->getAmpEnv().getState(), AdsrEnvelope::kSustain);
+    EXPECT_EQ(r.voice->getPluck().remaining, pluckLeft);
+
+    // Once the follower has marked the voice, every tick is a kill tick:
+    // no output, and the plug-in's legato flag keeps its last value.
+    VoiceRig q;
+    q[88] = 1.f;
+    q[43] = 0.f;
+    q[69] = 1.f; // output cancelled by the square LFO2 held at phase 0
+    q.p.lfoTable2 = g_sqr_lfo;
+    q.p.lfo2Increment = 0.f;
+    q.voice->on_note_on(60, 100, true);
+    RunResult res = run(q, 30000);
+    ASSERT_GT(res.finishedAt, 0);
+    EXPECT_EQ(q.legatoActive, 1);
+    for (int i = 0; i < 100; i++) {
+        float s = 0.f, h = 0.f;
+        EXPECT_EQ(q.tick(s, h), CVoice::kFinished | CVoice::kFastRelease);
+        EXPECT_EQ(s, 0.f);
+        EXPECT_EQ(h, 0.f);
+    }
+    EXPECT_EQ(q.legatoActive, 1);
+}

@@ -83,8 +83,9 @@ struct Rendered {
 // let a second of silence pass first.
 inline void settle(PluginHost& host, int64_t frames, int block)
 {
-    std::vector<float> l(block), r(block);
-    float* o[2] = {l.data(), r.data()};
+    // As many buffers as the plug-in has outputs (up to three editions).
+    std::vector<float> l(block), r(block), m(block);
+    float* o[3] = {l.data(), r.data(), m.data()};
     for (int64_t pos = 0; pos < frames; pos += block) {
         MidiBlock().send(host);
         host.process(o, (int)std::min<int64_t>(block, frames - pos));

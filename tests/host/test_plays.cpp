@@ -121,3 +121,41 @@ TEST(Plays, MessyMidiStreamsLeaveNoHungNote)
         lastSecond = std::max(lastSecond, (double)fabsf(tail.left[i]) + fabsf(tail.right[i]));
     EXPECT_LT(lastSecond, 1e-3);
 }
+
+TEST(Plays, TenMinutesAt96kStayFinite)
+{
+#ifdef TESSARINE_SANITIZED_BUILD
+    GTEST_SKIP() << "ten minutes of audio take too long under the sanitizers";
+#endif
+    auto host = openPlugin(96000.f, 1024);
+    ASSERT_TRUE(host);
+    applyPlayablePatch(*host);
+    // Two sustained notes a phrase, every effect on.
+    const std::pair<int, float> patch[] = {{20, 1.f}, {19, 0.5f}, {21, 0.5f}, {37, 0.5f}, {49, 1.f},
+                                           {53, 1.f}, {57, 1.f},  {87, 1.f},  {177, 1.f}, {86, 0.5f}};
+    for (auto [id, v] : patch)
+        host->setParameter(id, v);
+    const int64_t frames = 10LL * 60 * 96000;
+    const int block = 1024;
+    std::vector<float> l(block), r(block);
+    float* out[2] = {l.data(), r.data()};
+    int64_t nonFinite = 0;
+    double lastMinutePeak = 0;
+    for (int64_t pos = 0; pos < frames; pos += block) {
+        MidiBlock midi;
+        const int64_t second = pos / 96000;
+        if (pos % (96000LL * 20) < block) // a new phrase every 20 s, held for 18 s
+            midi.add(0, 0x90, (uint8_t)(48 + second % 24), 100).add(1, 0x90, 36, 90);
+        if (pos % (96000LL * 20) >= 96000LL * 18 && pos % (96000LL * 20) < 96000LL * 18 + block)
+            midi.add(0, 0x80, (uint8_t)(48 + second % 24), 0).add(1, 0x80, 36, 0);
+        midi.send(*host);
+        host->process(out, block);
+        for (int i = 0; i < block; i++) {
+            nonFinite += !std::isfinite(l[i]) || !std::isfinite(r[i]);
+            if (pos >= frames - 96000LL * 60)
+                lastMinutePeak = std::max(lastMinutePeak, (double)fabsf(l[i]));
+        }
+    }
+    EXPECT_EQ(nonFinite, 0);
+    EXPECT_GT(lastMinutePeak, 1e-3); // still playing at the end
+}

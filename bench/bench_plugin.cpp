@@ -1,0 +1,162 @@
+// The whole plug-in through its binary interface: held notes and a burst of
+// 32 voices with every effect on, at several rates and block sizes. Reports
+// the real-time factor (seconds of audio per second of CPU) and the cost per
+// voice tick (CPU time / (sounding voices x ticks at twice the rate)),
+// the output chain included.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ParamTable.h"
+#include "PluginHost.h"
+
+namespace {
+
+struct Events {
+    std::vector<VstMidiEvent> midi;
+    std::vector<uint8_t> storage;
+    void add(uint8_t b0, uint8_t b1, uint8_t b2)
+    {
+        VstMidiEvent e;
+        memset(&e, 0, sizeof(e));
+        e.type = kVstMidiType;
+        e.byteSize = sizeof(e);
+        e.midiData[0] = (char)b0;
+        e.midiData[1] = (char)b1;
+        e.midiData[2] = (char)b2;
+        midi.push_back(e);
+    }
+    VstEvents* get()
+    {
+        storage.assign(sizeof(VstEvents) + sizeof(VstEvent*) * (midi.size() + 2), 0);
+        VstEvents* ev = (VstEvents*)storage.data();
+        ev->numEvents = (VstInt32)midi.size();
+        for (size_t i = 0; i < midi.size(); i++)
+            ev->events[i] = (VstEvent*)&midi[i];
+        return ev;
+    }
+};
+
+std::unique_ptr<PluginHost> loaded(float rate, int block)
+{
+    std::string error;
+    auto host = PluginHost::load(TESSARINE_PLUGIN_PATH, &error);
+    if (!host)
+        return host;
+    host->open();
+    host->setSampleRate(rate);
+    host->setBlockSize(block);
+    // The start values with a pluck, a sustained horn, the output levels up
+    // and every effect on: body EQ, reverb, chorus and the output section.
+    for (int id = 0; id < 178; id++)
+        if (paramHasDefault(id))
+            host->setParameter(id, paramDefault(id));
+    const std::pair<int, float> patch[] = {{7, 0.5f},  {8, 0.3f},  {9, 0.3f}, {10, 0.8f}, {33, 0.7f},
+                                           {59, 0.8f}, {53, 1.f},  {57, 1.f}, {87, 1.f},  {177, 1.f},
+                                           {86, 0.5f}, {50, 0.5f}, {49, 1.f}, {58, 1.f},
+                                           {20, 1.f},  {19, 0.5f}, {21, 0.5f}, {37, 0.5f}, {16, 0.3f}};
+    for (auto [id, v] : patch)
+        host->setParameter(id, v);
+    host->resume();
+    return host;
+}
+
+// state.range(0): rate, (1): block size, (2): notes held (16, or 32 for a
+// burst at the full voice count with polyphony 16 stealing as it goes).
+void BM_Plugin(benchmark::State& state)
+{
+    const float rate = (float)state.range(0);
+    const int block = (int)state.range(1);
+    const int notes = (int)state.range(2);
+    auto host = loaded(rate, block);
+    if (!host) {
+        state.SkipWithError("plug-in not loaded");
+        return;
+    }
+    Events on;
+    for (int n = 0; n < notes; n++)
+        on.add(0x90, (uint8_t)(36 + n), 100);
+    std::vector<float> l(block), r(block);
+    float* out[2] = {l.data(), r.data()};
+    host->sendEvents(on.get());
+    host->process(out, block);
+    Events none;
+    VstEvents* empty = none.get();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        host->sendEvents(empty);
+        host->process(out, block);
+        frames += block;
+        benchmark::DoNotOptimize(l.data());
+    }
+    state.counters["rtf"] = benchmark::Counter((double)frames / rate, benchmark::Counter::kIsRate);
+    // Voice ticks in units of 1e9, so the inverted rate reads in ns. The
+    // polyphony limit is 16: a burst of 32 notes steals down to 16 voices
+    // (plus the ones fading out), so 16 sounding voices are counted.
+    const double voiceTicks = (double)frames * 2.0 * std::min(notes, 16);
+    state.counters["ns_per_voice_tick"] =
+        benchmark::Counter(voiceTicks * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void PluginArgs(benchmark::internal::Benchmark* b)
+{
+    for (int rate : {44100, 48000, 96000})
+        for (int block : {32, 64, 512})
+            for (int notes : {16, 32})
+                b->Args({rate, block, notes});
+}
+
+} // namespace
+
+BENCHMARK(BM_Plugin)->Apply(PluginArgs)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// The cost of silence: after a phrase has been played and every voice and
+// the reverb tail have died, processing must cost no more than at the start
+// (no state may sink into the slow denormal range). Compare with /0, which
+// measures silence right after loading.
+void BM_PluginSilence(benchmark::State& state)
+{
+    const bool afterPhrase = state.range(0) != 0;
+    const float rate = 48000.f;
+    const int block = 512;
+    auto host = loaded(rate, block);
+    if (!host) {
+        state.SkipWithError("plug-in not loaded");
+        return;
+    }
+    std::vector<float> l(block), r(block);
+    float* out[2] = {l.data(), r.data()};
+    Events none;
+    if (afterPhrase) {
+        Events on, off;
+        for (int n = 0; n < 16; n++) {
+            on.add(0x90, (uint8_t)(40 + n), 100);
+            off.add(0x80, (uint8_t)(40 + n), 0);
+        }
+        host->sendEvents(on.get());
+        for (int b = 0; b < 2 * 48000 / block; b++) {
+            host->process(out, block);
+            host->sendEvents(none.get());
+        }
+        host->sendEvents(off.get());
+        for (int b = 0; b < 30 * 48000 / block; b++) {
+            host->process(out, block);
+            host->sendEvents(none.get());
+        }
+    }
+    VstEvents* empty = none.get();
+    for (auto _ : state) {
+        host->sendEvents(empty);
+        host->process(out, block);
+        benchmark::DoNotOptimize(l.data());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_PluginSilence)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
