@@ -26,3 +26,9 @@ CFontRef kNormalFontSmall = &g_normalFontSmall;
 CFontRef kNormalFontSmaller = &g_normalFontSmaller;
 CFontRef kNormalFontVerySmall = &g_normalFontVerySmall;
 CFontRef kSymbolFont = &g_symbolFont;
+
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig keeps its font caches for the life of the process; the leak
+// checker of sanitizer builds is told not to report them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif

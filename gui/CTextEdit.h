@@ -1,0 +1,41 @@
+// A text field edited in place with the keyboard. A left click (or
+// takeFocus) starts editing and makes the field the frame's focus view;
+// keys then go to it. Return or Enter ends editing and leaves the "left with
+// Return" state set until the owner clears it; Escape ends editing and
+// keeps the old text; a click outside the field (the frame ends its focus)
+// ends editing with the typed text, without the Return state. The listener
+// is told whenever editing ends.
+#pragma once
+
+#include "CParamDisplay.h"
+
+class CTextEdit : public CParamDisplay {
+public:
+    CTextEdit(const CRect& size, CControlListener* listener, long tag, const char* txt = nullptr,
+              CBitmap* background = nullptr, const long style = 0);
+
+    virtual void setText(const char* txt);
+    virtual void getText(char* txt) const; // copies at most 255 characters and the zero
+    const char* getText() const { return text; }
+
+    bool getWasReturnPressed() const { return bWasReturnPressed; }
+    void setWasReturnPressed(bool state) { bWasReturnPressed = state; }
+    bool isEditing() const { return editing; }
+
+    void draw(CDrawContext* context) override;
+    CMouseEventResult onMouseDown(CPoint& where, const long& buttons) override;
+    long onKeyDown(VstKeyCode& keyCode) override;
+    void takeFocus() override;
+    void looseFocus() override;
+
+    CLASS_METHODS(CTextEdit, CParamDisplay)
+
+protected:
+    void endEditing(bool keepTyped, bool returnPressed);
+
+    char text[256];
+    char editText[256];
+    long caret = 0;
+    bool editing = false;
+    bool bWasReturnPressed = false;
+};
