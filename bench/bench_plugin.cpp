@@ -12,32 +12,14 @@
 
 #include "ParamTable.h"
 #include "PluginHost.h"
+#include "support/VstEventList.h"
 
 namespace {
 
-struct Events {
-    std::vector<VstMidiEvent> midi;
-    std::vector<uint8_t> storage;
-    void add(uint8_t b0, uint8_t b1, uint8_t b2)
-    {
-        VstMidiEvent e;
-        memset(&e, 0, sizeof(e));
-        e.type = kVstMidiType;
-        e.byteSize = sizeof(e);
-        e.midiData[0] = (char)b0;
-        e.midiData[1] = (char)b1;
-        e.midiData[2] = (char)b2;
-        midi.push_back(e);
-    }
-    VstEvents* get()
-    {
-        storage.assign(sizeof(VstEvents) + sizeof(VstEvent*) * (midi.size() + 2), 0);
-        VstEvents* ev = (VstEvents*)storage.data();
-        ev->numEvents = (VstInt32)midi.size();
-        for (size_t i = 0; i < midi.size(); i++)
-            ev->events[i] = (VstEvent*)&midi[i];
-        return ev;
-    }
+// Events of one block, all at its start.
+struct Events : VstEventList {
+    void add(uint8_t b0, uint8_t b1, uint8_t b2) { VstEventList::add(0, b0, b1, b2); }
+    VstEvents* get() { return events(); }
 };
 
 std::unique_ptr<PluginHost> loaded(float rate, int block)

@@ -5,35 +5,11 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "support/VstEventList.h"
 
 namespace {
 
-struct EventList {
-    std::vector<VstMidiEvent> midi;
-    std::vector<uint8_t> storage;
-
-    void add(int delta, uint8_t b0, uint8_t b1, uint8_t b2, int32_t type = kVstMidiType)
-    {
-        VstMidiEvent e;
-        memset(&e, 0, sizeof(e));
-        e.type = type;
-        e.byteSize = sizeof(e);
-        e.deltaFrames = delta;
-        e.midiData[0] = (char)b0;
-        e.midiData[1] = (char)b1;
-        e.midiData[2] = (char)b2;
-        midi.push_back(e);
-    }
-    VstEvents* events()
-    {
-        storage.assign(sizeof(VstEvents) + sizeof(VstEvent*) * midi.size(), 0);
-        VstEvents* ev = (VstEvents*)storage.data();
-        ev->numEvents = (VstInt32)midi.size();
-        for (size_t i = 0; i < midi.size(); i++)
-            ev->events[i] = (VstEvent*)&midi[i];
-        return ev;
-    }
-};
+using EventList = VstEventList;
 
 class Midi : public EngineTest {
 protected:

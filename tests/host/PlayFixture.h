@@ -8,6 +8,7 @@
 
 #include "HostFixture.h"
 #include "ParamTable.h"
+#include "support/VstEventList.h"
 
 // The start values of the parameter table, with a pluck and the output
 // levels up (their start values are 0, which is silent).
@@ -25,32 +26,15 @@ inline void applyPlayablePatch(PluginHost& host)
         host.setParameter(id, v);
 }
 
-struct MidiBlock {
-    std::vector<VstMidiEvent> midi;
-    std::vector<uint8_t> storage;
-
+// A block of MIDI events sent to the plug-in before a block of audio.
+class MidiBlock : public VstEventList {
+public:
     MidiBlock& add(int delta, uint8_t b0, uint8_t b1, uint8_t b2)
     {
-        VstMidiEvent e;
-        memset(&e, 0, sizeof(e));
-        e.type = kVstMidiType;
-        e.byteSize = sizeof(e);
-        e.deltaFrames = delta;
-        e.midiData[0] = (char)b0;
-        e.midiData[1] = (char)b1;
-        e.midiData[2] = (char)b2;
-        midi.push_back(e);
+        VstEventList::add(delta, b0, b1, b2);
         return *this;
     }
-    void send(PluginHost& host)
-    {
-        storage.assign(sizeof(VstEvents) + sizeof(VstEvent*) * (midi.size() + 2), 0);
-        VstEvents* ev = (VstEvents*)storage.data();
-        ev->numEvents = (VstInt32)midi.size();
-        for (size_t i = 0; i < midi.size(); i++)
-            ev->events[i] = (VstEvent*)&midi[i];
-        host.sendEvents(ev);
-    }
+    void send(PluginHost& host) { host.sendEvents(events()); }
 };
 
 struct Rendered {

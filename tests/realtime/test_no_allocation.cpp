@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PluginHost.h"
+#include "support/VstEventList.h"
 
 extern "C" {
 void* __libc_malloc(size_t);
@@ -68,30 +69,10 @@ void free(void* p)
 namespace {
 
 struct Block {
-    std::vector<VstMidiEvent> midi;
-    std::vector<uint8_t> storage;
+    VstEventList list;
     VstEvents* events = nullptr;
-
-    void add(int delta, uint8_t b0, uint8_t b1, uint8_t b2)
-    {
-        VstMidiEvent e;
-        memset(&e, 0, sizeof(e));
-        e.type = kVstMidiType;
-        e.byteSize = sizeof(e);
-        e.deltaFrames = delta;
-        e.midiData[0] = (char)b0;
-        e.midiData[1] = (char)b1;
-        e.midiData[2] = (char)b2;
-        midi.push_back(e);
-    }
-    void seal()
-    {
-        storage.assign(sizeof(VstEvents) + sizeof(VstEvent*) * (midi.size() + 2), 0);
-        events = (VstEvents*)storage.data();
-        events->numEvents = (VstInt32)midi.size();
-        for (size_t i = 0; i < midi.size(); i++)
-            events->events[i] = (VstEvent*)&midi[i];
-    }
+    void add(int delta, uint8_t b0, uint8_t b1, uint8_t b2) { list.add(delta, b0, b1, b2); }
+    void seal() { events = list.events(); }
 };
 
 } // namespace
