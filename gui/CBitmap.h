@@ -59,3 +59,34 @@ private:
     bool noAlpha = false;
     friend class CDrawContext;
 };
+
+// Sets a bitmap member that holds its own reference: the new bitmap is
+// remembered, the old one forgotten.
+inline void setBitmapReference(CBitmap*& member, CBitmap* bitmap)
+{
+    if (bitmap)
+        bitmap->remember();
+    if (member)
+        member->forget();
+    member = bitmap;
+}
+
+// A bitmap member with a reference of its own, copied with a reference.
+class CBitmapRef {
+public:
+    CBitmapRef(CBitmap* bitmap = nullptr) { set(bitmap); }
+    CBitmapRef(const CBitmapRef& other) { set(other.bitmap); }
+    CBitmapRef& operator=(const CBitmapRef& other)
+    {
+        set(other.bitmap);
+        return *this;
+    }
+    ~CBitmapRef() { set(nullptr); }
+    void set(CBitmap* b) { setBitmapReference(bitmap, b); }
+    CBitmap* get() const { return bitmap; }
+    operator CBitmap*() const { return bitmap; }
+    CBitmap* operator->() const { return bitmap; }
+
+private:
+    CBitmap* bitmap = nullptr;
+};

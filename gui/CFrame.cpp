@@ -288,41 +288,24 @@ bool CFrame::onWheel(const CPoint& where, const float& distance, const long& but
     return false;
 }
 
-long CFrame::onKeyDown(VstKeyCode& keyCode)
+// Keys go to the focus view, then to the modal view; each is held while
+// its handler runs.
+long CFrame::sendKey(VstKeyCode& keyCode, long (CView::*handler)(VstKeyCode&))
 {
     long r = -1;
-    if (focusView) {
-        CView* v = focusView;
+    for (CView* v : {focusView, modalView != focusView ? modalView : nullptr}) {
+        if (!v || r != -1)
+            continue;
         v->remember();
-        r = v->onKeyDown(keyCode);
-        v->forget();
-    }
-    if (r == -1 && modalView && modalView != focusView) {
-        CView* v = modalView;
-        v->remember();
-        r = v->onKeyDown(keyCode);
+        r = (v->*handler)(keyCode);
         v->forget();
     }
     return r;
 }
 
-long CFrame::onKeyUp(VstKeyCode& keyCode)
-{
-    long r = -1;
-    if (focusView) {
-        CView* v = focusView;
-        v->remember();
-        r = v->onKeyUp(keyCode);
-        v->forget();
-    }
-    if (r == -1 && modalView && modalView != focusView) {
-        CView* v = modalView;
-        v->remember();
-        r = v->onKeyUp(keyCode);
-        v->forget();
-    }
-    return r;
-}
+long CFrame::onKeyDown(VstKeyCode& keyCode) { return sendKey(keyCode, &CView::onKeyDown); }
+
+long CFrame::onKeyUp(VstKeyCode& keyCode) { return sendKey(keyCode, &CView::onKeyUp); }
 
 bool CFrame::getCurrentMouseLocation(CPoint& where)
 {
@@ -389,6 +372,11 @@ void CFrame::drawRegion(CDrawContext* context, const CRect& region, std::vector<
 
 void CFrame::redrawInvalid()
 {
+    if (isDirty()) {
+        // The frame itself marked dirty: everything is drawn again.
+        setDirty(false);
+        invalidRect(size);
+    }
     for (CView* v : children)
         if (v->isVisible() && v->isDirty())
             invalidRect(v->getVisibleSize());

@@ -128,6 +128,7 @@ public:
 
 private:
     void viewGone(CView* view);
+    long sendKey(VstKeyCode& keyCode, long (CView::*handler)(VstKeyCode&));
     void captureMouse(CView* view);
     void releaseMouse();
     void drawRegion(CDrawContext* context, const CRect& region, std::vector<CView*>* drawn);

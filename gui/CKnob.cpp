@@ -13,32 +13,11 @@ CKnob::CKnob(const CRect& size, CControlListener* l, long tag, CBitmap* backgrou
     : CControl(size, l, tag, background), pHandle(handle), startAngle(1.25f * kPi), rangeAngle(-1.5f * kPi)
 {
     backOffset = offset;
-    if (pHandle)
-        pHandle->remember();
-}
-
-CKnob::CKnob(const CKnob& o)
-    : CControl(o), pHandle(o.pHandle), inset(o.inset), colorHandle(o.colorHandle),
-      colorShadowHandle(o.colorShadowHandle), zoomFactor(o.zoomFactor), startAngle(o.startAngle),
-      rangeAngle(o.rangeAngle)
-{
-    if (pHandle)
-        pHandle->remember();
-}
-
-CKnob::~CKnob()
-{
-    if (pHandle)
-        pHandle->forget();
 }
 
 void CKnob::setHandleBitmap(CBitmap* handle)
 {
-    if (handle)
-        handle->remember();
-    if (pHandle)
-        pHandle->forget();
-    pHandle = handle;
+    pHandle.set(handle);
     setDirty();
 }
 

@@ -13,8 +13,6 @@ class CKnob : public CControl {
 public:
     CKnob(const CRect& size, CControlListener* listener, long tag, CBitmap* background, CBitmap* handle,
           const CPoint& offset = CPoint(0, 0));
-    CKnob(const CKnob& other);
-    ~CKnob() override;
 
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const long& buttons) override;
@@ -42,7 +40,7 @@ protected:
     virtual void drawHandle(CDrawContext* context);
     long currentMode() const;
 
-    CBitmap* pHandle;
+    CBitmapRef pHandle;
     long inset = 3;
     CColor colorHandle = {255, 255, 255, 255};
     CColor colorShadowHandle = {64, 64, 64, 255};

@@ -30,23 +30,12 @@ COptionMenu::COptionMenu(const CRect& size, CControlListener* l, long tag, CBitm
 {
     listener = l;
     this->tag = tag;
-    if (bgWhenClick)
-        bgWhenClick->remember();
 }
 
 COptionMenu::COptionMenu(const COptionMenu& o) : CParamDisplay(o), bgWhenClick(o.bgWhenClick)
 {
-    if (bgWhenClick)
-        bgWhenClick->remember();
     for (const auto& e : o.entries)
         entries.push_back(std::make_unique<CMenuItem>(e->getTitle(), e->getFlags(), e->getSubmenu()));
-}
-
-COptionMenu::~COptionMenu()
-{
-    entries.clear();
-    if (bgWhenClick)
-        bgWhenClick->forget();
 }
 
 CMenuItem* COptionMenu::addEntry(const char* title, long index, long itemFlags)
@@ -169,7 +158,7 @@ void COptionMenu::draw(CDrawContext* context)
 {
     if (!(style & kNoDrawStyle)) {
         CMenuItem* item = getEntry(getCurrent());
-        drawText(context, item ? item->getTitle() : "", open ? bgWhenClick : nullptr);
+        drawText(context, item ? item->getTitle() : "", open ? bgWhenClick.get() : nullptr);
     }
     setDirty(false);
 }

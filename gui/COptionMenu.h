@@ -53,7 +53,6 @@ public:
     COptionMenu(const CRect& size, CControlListener* listener, long tag, CBitmap* background = nullptr,
                 CBitmap* bgWhenClick = nullptr, const long style = 0);
     COptionMenu(const COptionMenu& other);
-    ~COptionMenu() override;
 
     CMenuItem* addEntry(const char* title, long index = -1, long itemFlags = CMenuItem::kNoFlags);
     // The menu takes its own reference to the submenu.
@@ -101,7 +100,7 @@ protected:
     bool contains(const COptionMenu* menu, std::vector<std::pair<COptionMenu*, long>>& path);
 
     std::vector<std::unique_ptr<CMenuItem>> entries;
-    CBitmap* bgWhenClick;
+    CBitmapRef bgWhenClick;
     long lastResult = -1;
     COptionMenu* lastMenu = nullptr;
     long lastMenuIndex = -1;

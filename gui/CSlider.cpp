@@ -5,31 +5,11 @@ CSlider::CSlider(const CRect& size, CControlListener* l, long tag, long iMinPos,
     : CControl(size, l, tag, background), pHandle(handle), iMinPos(iMinPos), iMaxPos(iMaxPos), style(style)
 {
     backOffset = offset;
-    if (pHandle)
-        pHandle->remember();
-}
-
-CSlider::CSlider(const CSlider& o)
-    : CControl(o), pHandle(o.pHandle), iMinPos(o.iMinPos), iMaxPos(o.iMaxPos), style(o.style),
-      zoomFactor(o.zoomFactor)
-{
-    if (pHandle)
-        pHandle->remember();
-}
-
-CSlider::~CSlider()
-{
-    if (pHandle)
-        pHandle->forget();
 }
 
 void CSlider::setHandle(CBitmap* handle)
 {
-    if (handle)
-        handle->remember();
-    if (pHandle)
-        pHandle->forget();
-    pHandle = handle;
+    pHandle.set(handle);
     setDirty();
 }
 

@@ -13,8 +13,6 @@ class CSlider : public CControl {
 public:
     CSlider(const CRect& size, CControlListener* listener, long tag, long iMinPos, long iMaxPos, CBitmap* handle,
             CBitmap* background, const CPoint& offset = CPoint(0, 0), const long style = kLeft | kHorizontal);
-    CSlider(const CSlider& other);
-    ~CSlider() override;
 
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const long& buttons) override;
@@ -34,7 +32,7 @@ protected:
     bool vertical() const { return (style & kVertical) != 0; }
     float positionToValue(float leadingEdge) const;
 
-    CBitmap* pHandle;
+    CBitmapRef pHandle;
     long iMinPos;
     long iMaxPos;
     long style;

@@ -14,6 +14,17 @@ void drawStrip(CDrawContext* context, CBitmap* strip, const CRect& size, const C
     strip->draw(context, size, CPoint(offset.h, offset.v + index * imageHeight));
 }
 
+// Starts the edit of a click; true when control-click restored the default
+// (and the gesture is over).
+bool startGesture(CControl& control, long buttons)
+{
+    control.beginEdit();
+    if (!control.checkDefaultValue(buttons))
+        return false;
+    control.endEdit();
+    return true;
+}
+
 float positionValue(double pixels, double coef, long positions)
 {
     if (positions <= 1 || coef <= 0)
@@ -57,13 +68,10 @@ CMouseEventResult CVerticalSwitch::onMouseDown(CPoint& where, const long& button
     if (!(buttons & kLButton))
         return kMouseEventNotHandled;
     coef = iMaxPositions > 0 ? (double)heightOfOneImage / (double)iMaxPositions : 1.0;
-    beginEdit();
     if (knobMode)
         anchorY = size.top + heightOfOneImage / 2;
-    if (checkDefaultValue(buttons)) {
-        endEdit();
+    if (startGesture(*this, buttons))
         return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
-    }
     onMouseMoved(where, buttons);
     return kMouseEventHandled;
 }
@@ -91,10 +99,7 @@ CMouseEventResult CVerticalSwitch::onMouseMoved(CPoint& where, const long& butto
             }
         }
     }
-    if (value > 1.f)
-        value = 1.f;
-    if (value < 0.f)
-        value = 0.f;
+    bounceValue();
     notifyIfDirty();
     return kMouseEventHandled;
 }
@@ -125,11 +130,8 @@ CMouseEventResult CHorizontalSwitch::onMouseDown(CPoint& where, const long& butt
     if (!(buttons & kLButton))
         return kMouseEventNotHandled;
     coef = iMaxPositions > 0 ? (double)size.width() / (double)iMaxPositions : 1.0;
-    beginEdit();
-    if (checkDefaultValue(buttons)) {
-        endEdit();
+    if (startGesture(*this, buttons))
         return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
-    }
     onMouseMoved(where, buttons);
     return kMouseEventHandled;
 }
@@ -139,10 +141,7 @@ CMouseEventResult CHorizontalSwitch::onMouseMoved(CPoint& where, const long& but
     if (!(buttons & kLButton))
         return kMouseEventHandled;
     value = positionValue((double)(where.h - size.left), coef, iMaxPositions);
-    if (value > 1.f)
-        value = 1.f;
-    if (value < 0.f)
-        value = 0.f;
+    bounceValue();
     notifyIfDirty();
     return kMouseEventHandled;
 }

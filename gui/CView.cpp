@@ -80,6 +80,9 @@ void CView::setViewSize(const CRect& rect, bool inval)
 {
     if (inval && pParentFrame)
         pParentFrame->invalidRect(size);
+    // A mouseable area that was the whole view stays the whole view.
+    if (mouseableArea == size)
+        mouseableArea = rect;
     size = rect;
     if (inval)
         invalid();
@@ -95,11 +98,7 @@ CRect CView::getVisibleSize() const
 
 void CView::setBackground(CBitmap* background)
 {
-    if (background)
-        background->remember();
-    if (pBackground)
-        pBackground->forget();
-    pBackground = background;
+    setBitmapReference(pBackground, background);
     setDirty(true);
 }
 

@@ -3,29 +3,7 @@
 CVuMeter::CVuMeter(const CRect& size, CBitmap* on, CBitmap* off, long nbLed, const long style)
     : CControl(size), onBitmap(on), offBitmap(off), nbLed(nbLed), style(style)
 {
-    if (onBitmap)
-        onBitmap->remember();
-    if (offBitmap)
-        offBitmap->remember();
     setMouseEnabled(false);
-}
-
-CVuMeter::CVuMeter(const CVuMeter& o)
-    : CControl(o), onBitmap(o.onBitmap), offBitmap(o.offBitmap), nbLed(o.nbLed), style(o.style),
-      decreaseValue(o.decreaseValue)
-{
-    if (onBitmap)
-        onBitmap->remember();
-    if (offBitmap)
-        offBitmap->remember();
-}
-
-CVuMeter::~CVuMeter()
-{
-    if (onBitmap)
-        onBitmap->forget();
-    if (offBitmap)
-        offBitmap->forget();
 }
 
 void CVuMeter::draw(CDrawContext* context)

@@ -8,8 +8,6 @@
 class CVuMeter : public CControl {
 public:
     CVuMeter(const CRect& size, CBitmap* onBitmap, CBitmap* offBitmap, long nbLed, const long style = kVertical);
-    CVuMeter(const CVuMeter& other);
-    ~CVuMeter() override;
 
     void draw(CDrawContext* context) override;
     void setDecreaseStepValue(float val) { decreaseValue = val; }
@@ -17,8 +15,8 @@ public:
     CLASS_METHODS(CVuMeter, CControl)
 
 protected:
-    CBitmap* onBitmap;
-    CBitmap* offBitmap;
+    CBitmapRef onBitmap;
+    CBitmapRef offBitmap;
     long nbLed;
     long style;
     float decreaseValue = 0.1f;

@@ -16,4 +16,13 @@ namespace MessageBoxRecorder {
 using Hook = std::function<void(const std::string& text, const std::string& caption, int type)>;
 void install(Hook hook);
 } // namespace MessageBoxRecorder
+
+namespace MessageBoxPresenter {
+// A window system that can show a message modally on the calling thread
+// (the widget kit, while an editor window is open on it) registers here. It
+// returns false when it showed nothing; the message then goes to standard
+// error. Passing null removes it.
+using Presenter = bool (*)(const char* text, const char* caption);
+void install(Presenter presenter);
+} // namespace MessageBoxPresenter
 #endif

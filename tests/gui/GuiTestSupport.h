@@ -142,6 +142,29 @@ private:
     long before;
 };
 
-inline CPoint at(CCoord x, CCoord y) { return CPoint(x, y); }
+// Mouse gestures sent to a frame as the window backend would.
+struct Mouse {
+    CFrame* frame;
+    void down(CCoord x, CCoord y, long buttons = kLButton)
+    {
+        CPoint p(x, y);
+        frame->onMouseDown(p, buttons);
+    }
+    void move(CCoord x, CCoord y, long buttons = kLButton)
+    {
+        CPoint p(x, y);
+        frame->onMouseMoved(p, buttons);
+    }
+    void up(CCoord x, CCoord y)
+    {
+        CPoint p(x, y);
+        frame->onMouseUp(p, kLButton);
+    }
+    void click(CCoord x, CCoord y, long buttons = kLButton)
+    {
+        down(x, y, buttons);
+        up(x, y);
+    }
+};
 
 } // namespace guitest

@@ -42,26 +42,11 @@ struct ControlTest : ::testing::Test {
         frame->addView(view);
         return view;
     }
-    void down(CCoord x, CCoord y, long buttons = kLButton)
-    {
-        CPoint p(x, y);
-        frame->onMouseDown(p, buttons);
-    }
-    void move(CCoord x, CCoord y, long buttons = kLButton)
-    {
-        CPoint p(x, y);
-        frame->onMouseMoved(p, buttons);
-    }
-    void up(CCoord x, CCoord y)
-    {
-        CPoint p(x, y);
-        frame->onMouseUp(p, kLButton);
-    }
-    void click(CCoord x, CCoord y, long buttons = kLButton)
-    {
-        down(x, y, buttons);
-        up(x, y);
-    }
+    Mouse mouse{frame};
+    void down(CCoord x, CCoord y, long buttons = kLButton) { mouse.down(x, y, buttons); }
+    void move(CCoord x, CCoord y, long buttons = kLButton) { mouse.move(x, y, buttons); }
+    void up(CCoord x, CCoord y) { mouse.up(x, y); }
+    void click(CCoord x, CCoord y, long buttons = kLButton) { mouse.click(x, y, buttons); }
     CColor at(CCoord x, CCoord y)
     {
         frame->idle();
@@ -423,4 +408,59 @@ TEST(EditorLifeCycle, OpenCloseReleasesEverything)
         EXPECT_TRUE(editor.isOpen());
         editor.close();
     }
+}
+
+// A page that draws text fields it owns (not children of the frame) and
+// hands them the clicks that fall on them; and a modal message that closes
+// and releases itself in its own click handler.
+TEST_F(ControlTest, FieldsOwnedByAPageAndASelfClosingModalView)
+{
+    struct Page : CView {
+        CTextEdit* field;
+        explicit Page(CControlListener* l) : CView(CRect(0, 0, 200, 200))
+        {
+            field = new CTextEdit(CRect(10, 10, 60, 30), l, 5, "CC");
+        }
+        ~Page() override { field->forget(); }
+        void draw(CDrawContext* c) override { field->draw(c); }
+        CMouseEventResult onMouseDown(CPoint& where, const long& buttons) override
+        {
+            if (field->getViewSize().pointInside(where)) {
+                field->attached(this);
+                return field->onMouseDown(where, buttons);
+            }
+            return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+        }
+    };
+    auto* page = add(new Page(&listener));
+    page->setWantsFocus(true);
+    click(20, 20);
+    EXPECT_TRUE(page->field->isEditing());
+    EXPECT_EQ(frame->getFocusView(), page->field) << "the page's focus wish does not take the field's focus";
+    VstKeyCode k{'1', 0, 0};
+    frame->onKeyDown(k);
+    frame->idle();
+    click(100, 100); // elsewhere on the page
+    EXPECT_FALSE(page->field->isEditing());
+    EXPECT_STREQ(page->field->getText(), "CC1");
+
+    struct Dialogue : CView {
+        using CView::CView;
+        CMouseEventResult onMouseDown(CPoint&, const long& buttons) override
+        {
+            if (!(buttons & kLButton) || !getFrame())
+                return kMouseEventNotHandled;
+            CFrame* f = getFrame();
+            f->setFocusView(nullptr);
+            f->setModalView(nullptr);
+            forget();
+            return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+        }
+    };
+    EXPECT_TRUE(frame->setModalView(new Dialogue(CRect(0, 0, 200, 200))));
+    click(150, 150, kRButton);
+    EXPECT_NE(frame->getModalView(), nullptr) << "only the left button closes it";
+    click(150, 150);
+    EXPECT_EQ(frame->getModalView(), nullptr);
+    frame->idle();
 }

@@ -21,21 +21,10 @@ struct FrameTest : ::testing::Test {
         frame->addView(v);
         return v;
     }
-    void down(CCoord x, CCoord y, long buttons = kLButton)
-    {
-        CPoint p(x, y);
-        frame->onMouseDown(p, buttons);
-    }
-    void move(CCoord x, CCoord y, long buttons = kLButton)
-    {
-        CPoint p(x, y);
-        frame->onMouseMoved(p, buttons);
-    }
-    void up(CCoord x, CCoord y)
-    {
-        CPoint p(x, y);
-        frame->onMouseUp(p, kLButton);
-    }
+    Mouse mouse{frame};
+    void down(CCoord x, CCoord y, long buttons = kLButton) { mouse.down(x, y, buttons); }
+    void move(CCoord x, CCoord y, long buttons = kLButton) { mouse.move(x, y, buttons); }
+    void up(CCoord x, CCoord y) { mouse.up(x, y); }
 };
 } // namespace
 
@@ -169,6 +158,9 @@ TEST_F(FrameTest, RedrawsDirtyViewsClippedAndInZOrder)
     EXPECT_EQ(high->draws, highDraws + 1);
     EXPECT_EQ(low->draws, lowDraws + 1) << "the region of the dirty view is redrawn with what lies under it";
     EXPECT_COLOR(pixel(frame, 35, 35), (CColor{127, 0, 128, 255})) << "alpha is not applied twice";
+    frame->setDirty();
+    frame->idle();
+    EXPECT_EQ(low->draws, lowDraws + 2) << "a dirty frame draws everything";
     low->setVisible(false);
     frame->idle();
     EXPECT_COLOR(pixel(frame, 15, 15), (CColor{0, 128, 0, 255})) << "hidden views are not drawn";

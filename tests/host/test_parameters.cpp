@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "HostFixture.h"
+#include "ParamTable.h"
 
 using HostParameters = HostTest;
 
@@ -50,4 +51,28 @@ TEST_F(HostParameters, EditorAutomationIsNotNeededForHostWrites)
     host->clearRecords();
     host->setParameter(5, 0.5f);
     EXPECT_TRUE(host->snapshotState().automation.empty());
+}
+
+// Every host index answers the texts of its id, cut to what host buffers
+// hold, at a spread of values.
+TEST_F(HostParameters, EveryIndexAnswersItsTexts)
+{
+    struct Reader : ParamReader {
+        PluginHost* host;
+        float value(int id) const override { return host->getParameter(id); }
+    } reader;
+    reader.host = host.get();
+    for (float v : {0.f, 0.25f, 0.5f, 0.93f, 1.f}) {
+        for (int index = 0; index < 178; index++)
+            host->setParameter(index, v);
+        for (int index = 0; index < 178; index++) {
+            char name[64], label[64], display[64];
+            paramName(index, name, kParamTextCopyLen);
+            paramLabel(index, label, kParamTextCopyLen);
+            paramDisplay(index, reader, display, kParamTextCopyLen);
+            EXPECT_EQ(host->parameterName(index), name) << index;
+            EXPECT_EQ(host->parameterLabel(index), label) << index;
+            EXPECT_EQ(host->parameterDisplay(index), display) << index << " at " << v;
+        }
+    }
 }

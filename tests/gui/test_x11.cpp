@@ -1,0 +1,200 @@
+// The kit in a real X window: a virtual X server (started here when no
+// display is set), a frame embedded in a parent window of the test, clicks
+// sent through the server, a screenshot read back.
+#include "GuiTestSupport.h"
+#include "MessageBox.h"
+#include "linux/X11MessageWindow.h"
+
+#include <X11/Xlib.h>
+#include <cairo-xlib.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <thread>
+
+using namespace guitest;
+
+namespace {
+const CColor kRed = {255, 0, 0, 255};
+const CColor kGreen = {0, 200, 0, 255};
+
+bool onPath(const char* program)
+{
+    std::string cmd = std::string("command -v ") + program + " >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
+// A virtual X server of this test, on a display number it picks itself.
+class VirtualDisplay {
+public:
+    bool start()
+    {
+        if (const char* d = getenv("DISPLAY"); d && *d) {
+            if (Display* probe = XOpenDisplay(nullptr)) {
+                XCloseDisplay(probe);
+                return true;
+            }
+        }
+        if (!onPath("Xvfb"))
+            return false;
+        int fds[2];
+        if (pipe(fds) != 0)
+            return false;
+        pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            freopen("/dev/null", "w", stdout);
+            freopen("/dev/null", "w", stderr);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+                   (char*)nullptr);
+            _exit(127);
+        }
+        close(fds[1]);
+        char buf[32] = {0};
+        ssize_t n = 0, got = 0;
+        while (got < (ssize_t)sizeof buf - 1 && (n = read(fds[0], buf + got, sizeof buf - 1 - (size_t)got)) > 0) {
+            got += n;
+            if (memchr(buf, '\n', (size_t)got))
+                break;
+        }
+        close(fds[0]);
+        if (got <= 0)
+            return false;
+        display = ":" + std::string(buf, strcspn(buf, "\n"));
+        setenv("DISPLAY", display.c_str(), 1);
+        return true;
+    }
+    ~VirtualDisplay()
+    {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+            unsetenv("DISPLAY");
+        }
+    }
+
+private:
+    pid_t pid = -1;
+    std::string display;
+};
+
+struct Listener : CControlListener {
+    std::vector<float> values;
+    void valueChanged(CControl* c) override { values.push_back(c->getValue()); }
+};
+
+struct X11Test : ::testing::Test {
+    VirtualDisplay server;
+    Display* display = nullptr;
+    Window parent = 0;
+    Listener listener;
+
+    void SetUp() override
+    {
+        if (!server.start())
+            GTEST_SKIP() << "no X display and no Xvfb";
+        if (!onPath("xdotool"))
+            GTEST_SKIP() << "xdotool is not installed";
+        display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 20, 30, 200, 100, 0, 0, 0);
+        XMapWindow(display, parent);
+        XSync(display, False);
+    }
+    void TearDown() override
+    {
+        if (display) {
+            XDestroyWindow(display, parent);
+            XCloseDisplay(display);
+        }
+    }
+    // Runs the frame's idle until done() or a few seconds passed.
+    template <class F> bool pump(CFrame* frame, F done)
+    {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+        while (std::chrono::steady_clock::now() < until) {
+            frame->idle();
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    // Lets the frame's window map and draw.
+    void settle(CFrame* frame)
+    {
+        for (int i = 0; i < 20; ++i) {
+            frame->idle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+};
+} // namespace
+
+TEST_F(X11Test, AClickThroughTheServerChangesAControlAndIsShown)
+{
+    LeakCheck leaks;
+    CFrame* frame = new CFrame(CRect(0, 0, 200, 100), (void*)(uintptr_t)parent, nullptr);
+    ASSERT_FALSE(frame->isHeadless());
+    CBitmap* images = stripBitmap(30, 30, {kRed, kGreen});
+    auto* button = new COnOffButton(CRect(10, 10, 40, 40), &listener, 3, images);
+    images->forget();
+    frame->addView(button);
+    settle(frame);
+    // The parent lies at (20, 30) on the screen: the button's centre is at (45, 55).
+    ASSERT_EQ(std::system("xdotool mousemove 45 55 click 1"), 0);
+    EXPECT_TRUE(pump(frame, [&] { return button->getValue() == 1.f; }));
+    frame->idle();
+    XSync(display, False);
+
+    // Screenshot of the parent window, with the embedded frame in it.
+    cairo_surface_t* win = cairo_xlib_surface_create(display, parent, DefaultVisual(display, DefaultScreen(display)),
+                                                     200, 100);
+    cairo_surface_t* shot = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 100);
+    cairo_t* cr = cairo_create(shot);
+    cairo_set_source_surface(cr, win, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(shot);
+    cairo_surface_write_to_png(shot, "gui-smoke.png");
+    const uint32_t px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(shot) +
+                                                    25 * cairo_image_surface_get_stride(shot))[25];
+    EXPECT_EQ(px & 0xFFFFFF, 0x00C800u) << "the button shows on in the window";
+    cairo_surface_destroy(shot);
+    cairo_surface_destroy(win);
+    delete frame;
+}
+
+TEST_F(X11Test, AMenuPopsUpInItsOwnWindowAndTakesAChoice)
+{
+    LeakCheck leaks;
+    CFrame* frame = new CFrame(CRect(0, 0, 200, 100), (void*)(uintptr_t)parent, nullptr);
+    auto* menu = new COptionMenu(CRect(50, 10, 150, 30), &listener, 7);
+    menu->addEntry("zero");
+    menu->addEntry("one");
+    menu->addEntry("two");
+    frame->addView(menu);
+    settle(frame);
+    // The menu opens below the control, at (70, 60) on the screen; its
+    // second entry lies 19 to 37 pixels down.
+    ASSERT_EQ(std::system("(xdotool mousemove 100 50 click 1; sleep 0.4; xdotool mousemove 100 88 click 1) &"), 0);
+    EXPECT_TRUE(pump(frame, [&] { return !listener.values.empty(); }));
+    EXPECT_EQ(menu->getLastResult(), 1);
+    delete frame;
+}
+
+TEST_F(X11Test, AMessageOnTheEditorsThreadIsAModalWindow)
+{
+    CFrame* frame = new CFrame(CRect(0, 0, 200, 100), (void*)(uintptr_t)parent, nullptr);
+    settle(frame);
+    ASSERT_EQ(std::system("(sleep 0.4; xdotool key Return) &"), 0);
+    EXPECT_TRUE(X11MessageWindow::show("Bitmap not found", "knob.png"));
+    bool shownElsewhere = true;
+    std::thread([&] { shownElsewhere = X11MessageWindow::show("from another thread", "x"); }).join();
+    EXPECT_FALSE(shownElsewhere) << "other threads fall back to standard error";
+    delete frame;
+    EXPECT_FALSE(X11MessageWindow::show("no window", "x"));
+}
