@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "Subnormal.h"
 #include "VoiceTuning.h"
 
 namespace {
@@ -202,7 +203,8 @@ void CVoice::setNoteValues(int n, float vel)
 
     // String loss: rings 10 / g seconds to -60 dB.
     double g = pow(261.6255653006 / fc, 2.0 * p[25] - 1.0);
-    stringLoss = (float)pow(0.001, period * g / (10.0 * ratec));
+    // Flushed here once rather than on every tick.
+    stringLoss = flushSubnormal((float)pow(0.001, period * g / (10.0 * ratec)));
 
     // String low-pass.
     double sc = pow(2.0, 6.0 * p[26] + 1.0) * fc - 90.0;

@@ -76,6 +76,10 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     const bool hornOn = p[43] != 0.f || p[46] != 0.f;
     const bool legato = isLegato(p);
     const bool control = controlCounter == 0;
+    // Switches read once per tick (the parameter block does not change
+    // during a tick).
+    const bool saAlgo = p[93] > 0.5f;
+    const bool coupled = p[32] > 0.5f;
 
     // 3.
     if (control) {
@@ -208,7 +212,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
         drive = drive * (am1 * env * peHigh * 0.004f + fb2c + lipA);
         const float noiseHorn = p[16] * noiseMix * (1.f - lfo1 * p[62]);
         float in = (lipA + 1.f) * noiseHorn + (env * p[73] + 1.f) * stringToHorn + drive + wi * lips;
-        if (p[93] > 0.5f) {
+        if (saAlgo) {
             hornDc = 0.997 * hornDc + 0.003 * in;
             in = (float)((in - hornDc) + 0.5 * env);
         }
@@ -220,15 +224,15 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
         hornToString = 0.f;
     }
 
-    // 20.
-    lastString = flushSubnormal(lastString);
+    // 20. lastString needs no flush here: it is only ever 0 or the x of
+    // step 29, which is already flushed.
 
     // 21. String delay target.
     const bool stiff = p[92] > 0.001f;
     if (control) {
         double dd = bendP * (1.0 + 0.01 * p[71] * lfo2Value) * (1.0 - std::fabs(0.01 * p[30] * lastString))
             * stringPeriod * p.stringPeriodRatio;
-        if (p[93] > 0.5f)
+        if (saAlgo)
             dd += 2.8 * rateRatio;
         float d = (float)dd;
         if (stiff) {
@@ -253,7 +257,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     // 22, 23. String read, coupled string.
     float x = stringLine.tap(legato);
     float g = 1.f;
-    if (p[32] > 0.5f) {
+    if (coupled) {
         const float lp = coupleLowpass.lowpass(x, coupleCutoff);
         const float c = stringLine.readAt(legato ? coupleGlide.smooth(coupleDelay) : coupleDelay);
         x = (lp + c) * 0.46f;
@@ -283,19 +287,19 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
 
     // 27, 28, 29. Clamp, output DC tracker.
     x = std::fabs(x) <= kFloatMin ? 0.f : clampUnit(x);
-    if (p[93] > 0.5f) {
+    // Without the DC tracker x is already 0 or at least the smallest normal
+    // float here; stringLoss is flushed where the note sets it.
+    if (saAlgo) {
         stringOutDc = 0.997 * stringOutDc + 0.003 * x;
-        x = (float)(x - stringOutDc);
+        x = flushSubnormal((float)(x - stringOutDc));
     }
-    stringLoss = flushSubnormal(stringLoss);
-    x = flushSubnormal(x);
 
     // 30 to 38. Loop gain, pluck and noise excitation, line input.
     float gain;
     if (halfFreq < 52.f)
         gain = stringLoss + 0.000001f;
     else
-        gain = p[32] > 0.5f ? stringLoss + 0.1f : stringLoss + 0.00002f;
+        gain = coupled ? stringLoss + 0.1f : stringLoss + 0.00002f;
     float fb = gain * x;
     const float lfoS = lfo2Value * p[67] + 1.f;
     lastString = x;
@@ -314,7 +318,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     if (lfoS > 1.8f)
         fb = fb + (1.f - lfoS) * stringNoise;
     float in = hornToString + fb - dc;
-    if (p[93] > 0.5f) {
+    if (saAlgo) {
         stringDc = 0.997 * stringDc + 0.003 * in;
         in = (float)(in - stringDc);
     }

@@ -21,10 +21,20 @@ inline float readAt(const float* ring, int32_t mask, int32_t writeIndex, double 
         x = writeIndex;
     int32_t i = (int32_t)x;
     double t = x - i;
-    double ym1 = ring[(i - 1) & mask];
-    double y0 = ring[i & mask];
-    double y1 = ring[(i + 1) & mask];
-    double y2 = ring[(i + 2) & mask];
+    double ym1, y0, y1, y2;
+    if ((uint32_t)(i - 1) <= (uint32_t)(mask - 3)) {
+        // The four points lie inside the ring: no masking needed.
+        const float* q = ring + (i - 1);
+        ym1 = q[0];
+        y0 = q[1];
+        y1 = q[2];
+        y2 = q[3];
+    } else {
+        ym1 = ring[(i - 1) & mask];
+        y0 = ring[i & mask];
+        y1 = ring[(i + 1) & mask];
+        y2 = ring[(i + 2) & mask];
+    }
     return (float)(y0 + t * (0.5 * (y1 - ym1)
         + t * (ym1 - 2.5 * y0 + 2.0 * y1 - 0.5 * y2
         + t * (1.5 * (y0 - y1) + 0.5 * (y2 - ym1)))));

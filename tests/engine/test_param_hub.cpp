@@ -120,6 +120,8 @@ TEST_F(ParamHub, LfoIncrements)
     plug->_setParam(0, 0.f);
     plug->_setParam(2, 0.2f); // divisor 2, multiple 1, 120 bpm
     EXPECT_FLOAT_EQ(plug->params.lfo1Increment, (float)(256.0 / ((2.0 * 44100 * 60 / 120) / 2 * 1)));
+    plug->_setParam(0, -1.f); // a multiple below 1 counts as 1: never a backward LFO
+    EXPECT_FLOAT_EQ(plug->params.lfo1Increment, (float)(256.0 / ((2.0 * 44100 * 60 / 120) / 2 * 1)));
 }
 
 TEST_F(ParamHub, Macros)

@@ -1,0 +1,312 @@
+// Golden renders: the exact float bits of the voice's outputs, and of the
+// whole engine with every effect on, for a table of configurations, hashed
+// and compared with values recorded from the reference implementation. Any
+// change to the voice's arithmetic (precision, order of operations, flush
+// points) shows here; speed work must leave every hash as it is.
+//
+// Set TESSARINE_GOLDEN_PRINT=1 to print the hashes of the current build.
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "VoicePatch.h"
+#include "support/VstEventList.h"
+
+namespace {
+
+// FNV-1a over 32-bit words.
+struct Hash {
+    uint64_t h = 1469598103934665603ull;
+    void word(uint32_t w)
+    {
+        for (int i = 0; i < 4; i++) {
+            h ^= (w >> (8 * i)) & 0xFFu;
+            h *= 1099511628211ull;
+        }
+    }
+    void bits(float x)
+    {
+        uint32_t w;
+        std::memcpy(&w, &x, sizeof(w));
+        word(w);
+    }
+};
+
+bool printing()
+{
+    const char* e = std::getenv("TESSARINE_GOLDEN_PRINT");
+    return e && *e && *e != '0';
+}
+
+// What happens to the voice over a render.
+enum Script {
+    kPlain,       // note, release, a second note while the first rings, release
+    kLegato,      // a legato phrase of three notes
+    kBend,        // a note bent down two semitones and back
+    kFastRelease, // a note cut by a fast release, then restarted
+};
+
+constexpr long kTicks = 30000;
+
+struct VoiceCase {
+    const char* name;
+    float rate;
+    int note;
+    Script script;
+    std::function<void(VoiceRig&)> apply;
+    uint64_t expected;
+};
+
+// Every LFO routing on, so the LFO modes matter.
+void lfoRouting(VoiceRig& r)
+{
+    r[0] = 0.6f;
+    r[3] = 0.5f;
+    for (int id = 60; id <= 77; id++)
+        r[id] = 0.3f;
+    r[63] = 0.6f;
+    r[16] = 0.5f;
+    r[20] = 0.8f;
+    r[21] = 0.5f;
+    r[37] = 0.3f;
+    r.derive();
+}
+
+void lfoMode(VoiceRig& r, int mode)
+{
+    lfoRouting(r);
+    r.p.lfoMode = mode;
+    r.p.lfoTable1 = mode == 2 ? g_sqr_lfo : g_tri_lfo;
+    r.p.lfoTable2 = mode == 4 ? g_sqr_lfo : g_ramp_do_lfo;
+}
+
+void wave(VoiceRig& r, float w)
+{
+    r[95] = w;
+    r[16] = 0.4f;
+    r.derive();
+}
+
+void bend(VoiceRig& r, double semis)
+{
+    r.p.bendPitchRatio = (float)pow(2.0, semis / 12.0);
+    r.p.bendPeriodRatio = 1.f / r.p.bendPitchRatio;
+}
+
+uint64_t renderVoice(const VoiceCase& c)
+{
+    VoiceRig r(c.rate);
+    c.apply(r);
+    if (c.script == kLegato)
+        r[88] = 1.f;
+    Hash hash;
+    CVoice& v = *r.voice;
+    const bool legato = isLegato(r.p);
+    for (long t = 0; t < kTicks; t++) {
+        switch (c.script) {
+        case kPlain:
+            if (t == 0)
+                v.on_note_on(c.note, 100, true);
+            else if (t == 10000 || t == 24000)
+                v.on_note_off();
+            else if (t == 11000)
+                v.on_note_on(c.note + 7, 70, !legato);
+            break;
+        case kLegato:
+            if (t == 0)
+                v.on_note_on(c.note, 100, true);
+            else if (t == 7000)
+                v.on_note_on(c.note + 5, 90, false);
+            else if (t == 14000)
+                v.on_note_on(c.note - 3, 110, false);
+            else if (t == 22000)
+                v.on_note_off();
+            break;
+        case kBend:
+            if (t == 0)
+                v.on_note_on(c.note, 100, true);
+            else if (t == 5000)
+                bend(r, -2.0);
+            else if (t == 15000)
+                bend(r, 0.0);
+            else if (t == 23000)
+                v.on_note_off();
+            break;
+        case kFastRelease:
+            if (t == 0)
+                v.on_note_on(c.note, 127, true);
+            else if (t == 6000)
+                v.on_fast_release(c.rate);
+            else if (t == 9000)
+                v.on_note_on(c.note, 1, true);
+            else if (t == 20000)
+                v.on_note_off();
+            break;
+        }
+        float s = 0.f, h = 0.f;
+        uint32_t flags = r.tick(s, h);
+        hash.bits(s);
+        hash.bits(h);
+        hash.word(flags);
+    }
+    return hash.h;
+}
+
+const VoiceCase kVoiceCases[] = {
+    {"StringOnly", 44100.f, 60, kPlain, [](VoiceRig& r) { r[43] = 0.f; }, 0xfc13e842251d740cull},
+    {"HornOn", 44100.f, 60, kPlain, [](VoiceRig&) {}, 0xfc13e842251d740cull},
+    {"HornOn48k", 48000.f, 55, kPlain, [](VoiceRig&) {}, 0x7493f9e4c4dd1cd3ull},
+    {"HornOn96k", 96000.f, 67, kPlain, [](VoiceRig&) {}, 0x3437fb9c2e6cdb3dull},
+    {"CoupledString", 44100.f, 48, kPlain, [](VoiceRig& r) { r[32] = 1.f; }, 0xcbb935c81edcc3b6ull},
+    {"Legato", 44100.f, 60, kLegato, [](VoiceRig&) {}, 0xbdb1f42a5be3c644ull},
+    {"LegatoCoupledLp", 48000.f, 57, kLegato,
+     [](VoiceRig& r) { r[32] = 1.f; r[26] = 0.5f; r[38] = 0.5f; r[20] = 0.8f; r[21] = 0.4f; },
+     0x55befb04d00eb81dull},
+    {"LegatoStiff96k", 96000.f, 50, kLegato, [](VoiceRig& r) { r[92] = 0.3f; r[93] = 1.f; }, 0xce4d9101479aec59ull},
+    {"SaAlgo", 44100.f, 60, kPlain, [](VoiceRig& r) { r[93] = 1.f; }, 0xdffcb7502542ec42ull},
+    {"Stiffness", 44100.f, 64, kPlain, [](VoiceRig& r) { r[92] = 0.5f; }, 0xc59b6c12ffa0704bull},
+    {"WaveType0", 44100.f, 60, kPlain, [](VoiceRig& r) { wave(r, 0.5f); }, 0x0ef450dc082440fcull},
+    {"WaveType1", 44100.f, 60, kPlain, [](VoiceRig& r) { wave(r, 0.93f); }, 0x50ff3f1b65bf624aull},
+    {"WaveType2", 44100.f, 60, kPlain, [](VoiceRig& r) { wave(r, 0.945f); }, 0x8cadb68f3a6ff774ull},
+    {"WaveType3", 48000.f, 76, kPlain, [](VoiceRig& r) { wave(r, 0.96f); }, 0x7015e07108eb380full},
+    {"WaveType4", 44100.f, 60, kPlain, [](VoiceRig& r) { wave(r, 0.975f); }, 0x9f10c31e19bcc867ull},
+    {"WaveType5", 96000.f, 60, kPlain, [](VoiceRig& r) { wave(r, 0.99f); }, 0x7b1f410e1d361159ull},
+    {"WaveBeyond1", 44100.f, 60, kPlain, [](VoiceRig& r) { wave(r, 1.5f); }, 0x07702d46f8b37581ull},
+    {"SubOsc", 44100.f, 45, kPlain, [](VoiceRig& r) { r.p.subOscOn = 1; }, 0x1ff199888fd64bd2ull},
+    {"HornSm04", 44100.f, 60, kPlain, [](VoiceRig& r) { r[41] = 0.4f; r[20] = 0.8f; r[21] = 0.5f; }, 0x130a8a030b7224b9ull},
+    {"HornSm07", 44100.f, 60, kPlain, [](VoiceRig& r) { r[41] = 0.7f; }, 0xfc13e842251d740cull},
+    {"HornSm07Sounding", 48000.f, 52, kPlain,
+     [](VoiceRig& r) { r[41] = 0.7f; r[20] = 0.8f; r[21] = 0.5f; r[37] = 0.4f; }, 0x72b08cecad366937ull},
+    {"HornSounding", 44100.f, 60, kPlain,
+     [](VoiceRig& r) { r[16] = 0.5f; r[20] = 0.3f; r[21] = 0.5f; r[37] = 0.3f; }, 0x7b3ca61de4907eafull},
+    {"HornPeHighAmBoost", 44100.f, 62, kPlain,
+     [](VoiceRig& r) { r[20] = 0.8f; r[90] = 1.f; r[17] = 0.7f; r[18] = 0.3f; r[19] = 0.4f; r[22] = 0.8f; r.derive(); },
+     0xd573e0f60cea812bull},
+    {"HornOnPluckLpHp", 44100.f, 60, kPlain,
+     [](VoiceRig& r) { r[10] = 0.8f; r[26] = 0.5f; r[27] = 0.5f; r[46] = 0.2f; }, 0xb55a4a8f8ebc1c51ull},
+    {"PluckHpNoXm", 44100.f, 60, kPlain,
+     [](VoiceRig& r) { r[10] = 0.8f; r[27] = 0.5f; r[7] = 0.4f; r[8] = 0.3f; r[9] = 0.2f; r[85] = 0.5f; },
+     0x4ca9cbd68dca5ca6ull},
+    {"InversionsXm", 44100.f, 60, kPlain,
+     [](VoiceRig& r) { r[31] = 1.f; r[42] = 1.f; r[36] = 0.5f; r[30] = 0.5f; r[46] = 0.3f; r[89] = 1.f; },
+     0x7910a1d6bd1e9f99ull},
+    {"HornFixedNoteTuned", 44100.f, 80, kPlain,
+     [](VoiceRig& r) { r.p.hornFixedNote = 72.f; r[96 + 11] = 0.7f; r[133 + 11] = 0.3f; }, 0xf56b45245d03b768ull},
+    {"TunedNote", 48000.f, 80, kPlain, [](VoiceRig& r) { r[96 + 11] = 0.9f; r[133 + 11] = 0.1f; }, 0xfc2648bee7857f1full},
+    {"LowNote", 44100.f, 20, kPlain, [](VoiceRig& r) { r[20] = 0.8f; r[21] = 0.5f; }, 0x00db8db11e331d66ull},
+    {"HighNote", 44100.f, 120, kPlain, [](VoiceRig& r) { r[20] = 0.8f; r[21] = 0.5f; }, 0x03721d5a4cd35a71ull},
+    {"Envelopes", 44100.f, 60, kPlain,
+     [](VoiceRig& r) { r[47] = 0.2f; r[50] = 0.3f; r[78] = 0.2f; r[79] = 0.3f; r[20] = 0.8f; r[21] = 0.5f; },
+     0x0113ac0e2d607c0bull},
+    {"Bend", 44100.f, 60, kBend, [](VoiceRig& r) { r[20] = 0.8f; r[21] = 0.5f; }, 0xb04f22b9bc4e91b8ull},
+    {"BendLegato", 96000.f, 60, kBend, [](VoiceRig& r) { r[88] = 1.f; r[32] = 1.f; }, 0xa43a737c385189caull},
+    {"FastRelease", 48000.f, 60, kFastRelease, [](VoiceRig& r) { r[50] = 0.4f; }, 0x432cba7efebcac49ull},
+    {"LfoMode0", 44100.f, 60, kPlain, [](VoiceRig& r) { lfoMode(r, 0); }, 0x7d42777f229b1432ull},
+    {"LfoMode1", 44100.f, 60, kPlain, [](VoiceRig& r) { lfoMode(r, 1); }, 0x4c00a58d325f93e9ull},
+    {"LfoMode2", 44100.f, 60, kPlain, [](VoiceRig& r) { lfoMode(r, 2); }, 0xfa5e3a20410ac38eull},
+    {"LfoMode3", 48000.f, 60, kPlain, [](VoiceRig& r) { lfoMode(r, 3); }, 0x413c5303ae1b1b69ull},
+    {"LfoMode4", 44100.f, 60, kPlain, [](VoiceRig& r) { lfoMode(r, 4); }, 0x3a33b182cc976f74ull},
+    {"LfoMode5", 96000.f, 60, kPlain, [](VoiceRig& r) { lfoMode(r, 5); }, 0xa9b1e42859dbbf0bull},
+    {"LfoMode5Legato", 44100.f, 60, kLegato, [](VoiceRig& r) { lfoMode(r, 5); r[92] = 0.2f; }, 0xf51a550938eb4128ull},
+};
+
+} // namespace
+
+TEST(VoiceGolden, EveryConfigurationRendersTheRecordedBits)
+{
+    bool print = printing();
+    for (const VoiceCase& c : kVoiceCases) {
+        uint64_t h = renderVoice(c);
+        if (print)
+            std::printf("%s 0x%016" PRIx64 "ull\n", c.name, h);
+        else
+            EXPECT_EQ(h, c.expected) << c.name;
+    }
+}
+
+namespace {
+
+// The engine directly, with the start values, a pluck, a sustained horn,
+// the output levels up and every effect on: body EQ with wobble, reverb,
+// chorus and the output section.
+uint64_t renderEngine(float rate, int block, bool legato)
+{
+    MessageRecorder quiet;
+    CPlectrane plug(nullptr);
+    plug.setSampleRate(rate);
+    plug.setBlockSize(block);
+    for (int id = 0; id < 178; id++)
+        if (paramHasDefault(id))
+            plug.setParameter(id, paramDefault(id));
+    const std::pair<int, float> patch[] = {{7, 0.5f},  {8, 0.3f},  {9, 0.3f}, {10, 0.8f}, {33, 0.7f},
+                                           {59, 0.8f}, {53, 1.f},  {57, 1.f}, {87, 1.f},  {177, 1.f},
+                                           {86, 0.5f}, {50, 0.5f}, {49, 1.f}, {58, 1.f},
+                                           {20, 1.f},  {19, 0.5f}, {21, 0.5f}, {37, 0.5f}, {16, 0.3f},
+                                           {0, 0.4f},  {3, 0.3f},  {65, 0.2f}, {71, 0.2f}, {88, legato ? 1.f : 0.f}};
+    for (auto [id, v] : patch)
+        plug.setParameter(id, v);
+    plug.resume();
+
+    std::vector<float> l(block), r(block);
+    float* out[2] = {l.data(), r.data()};
+    Hash hash;
+    const int blocks = (int)(0.4f * rate) / block;
+    for (int b = 0; b < blocks; b++) {
+        VstEventList ev;
+        if (b == 0)
+            for (int n = 0; n < 16; n++)
+                ev.add(n * 3 % block, 0x90, (uint8_t)(36 + 3 * n), (uint8_t)(40 + 5 * n));
+        if (b == blocks / 4)
+            ev.add(5, 0xE0, 0x00, 0x30); // pitch bend down
+        if (b == blocks / 2) {
+            ev.add(0, 0xE0, 0x00, 0x40);
+            for (int n = 0; n < 16; n += 2)
+                ev.add(n % block, 0x80, (uint8_t)(36 + 3 * n), 0);
+        }
+        if (b == 3 * blocks / 4)
+            ev.add(1, 0x90, 70, 100);
+        if (ev.size())
+            plug.processEvents(ev.events());
+        plug.processReplacing(nullptr, out, block);
+        for (int i = 0; i < block; i++) {
+            hash.bits(l[i]);
+            hash.bits(r[i]);
+        }
+    }
+    return hash.h;
+}
+
+struct EngineCase {
+    const char* name;
+    float rate;
+    int block;
+    bool legato;
+    uint64_t expected;
+};
+
+const EngineCase kEngineCases[] = {
+    {"Poly44k", 44100.f, 64, false, 0xc03b330593187b63ull},
+    {"Poly96k", 96000.f, 512, false, 0xded747948d2b7c04ull},
+    {"Legato48k", 48000.f, 32, true, 0x21183f50968df793ull},
+};
+
+} // namespace
+
+TEST(VoiceGolden, TheWholeEngineRendersTheRecordedBits)
+{
+    bool print = printing();
+    for (const EngineCase& c : kEngineCases) {
+        uint64_t h = renderEngine(c.rate, c.block, c.legato);
+        if (print)
+            std::printf("%s 0x%016" PRIx64 "ull\n", c.name, h);
+        else
+            EXPECT_EQ(h, c.expected) << c.name;
+    }
+}
