@@ -203,3 +203,15 @@ TEST_F(ParamHub, LfoViewsRedrawForTheirIds)
     EXPECT_EQ(ed.lfoViewsDirty, 5);
     plug->setEditorHooks(nullptr);
 }
+
+TEST_F(ParamHub, RatesThatAreNotPositiveKeepTheCurrentRate)
+{
+    for (float bad : {0.f, -44100.f, NAN, INFINITY}) {
+        plug->setSampleRate(bad);
+        EXPECT_EQ(plug->getSampleRate(), 44100.f) << bad;
+        EXPECT_TRUE(std::isfinite(plug->params.lfo1Increment)) << bad;
+    }
+    plug->setBlockSize(100000000); // a bogus size: the buffers stay bounded
+    EXPECT_LE(plug->workBufferFrames, 65536);
+    EXPECT_EQ(plug->getBlockSize(), 100000000);
+}
