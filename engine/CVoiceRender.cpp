@@ -129,6 +129,45 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     const float amA = amBoost ? p.am1Ratio : 1.f;
     const float amB = amBoost ? p.am2Ratio : 1.f;
 
+    // 20. lastString needs no flush here: it is only ever 0 or the x of
+    // step 29, which is already flushed.
+
+    // 21. String delay target. It depends on nothing of steps 13 to 19, so
+    // it comes before them and both lines are read at once.
+    const bool stiff = p[92] > 0.001f;
+    if (control) {
+        double dd = bendP * (1.0 + 0.01 * p[71] * lfo2Value) * (1.0 - std::fabs(0.01 * p[30] * lastString))
+            * stringPeriod * p.stringPeriodRatio;
+        if (saAlgo)
+            dd += 2.8 * rateRatio;
+        float d = (float)dd;
+        if (stiff) {
+            if (normFreq < 1e-34f)
+                normFreq = 1e-34f;
+            const float nf = normFreq;
+            stiffness = 0.001f * p[92] + 0.999f * stiffness;
+            const float s = 0.99f * stiffness * stiffness;
+            d = d - s / nf;
+            allpassCoef = (1.f - 3.9f * nf * s) / (1.f + 3.9f * nf * s);
+        }
+        if (!legato) {
+            stringLine.delay = d;
+            stringLine.ratio = 1.0;
+        } else {
+            stringLine.delay = stringPeriod;
+            stringLine.ratio = d / stringPeriod;
+        }
+        coupleDelay = 1.5f * d;
+    }
+
+    // Taps of steps 13 and 22: the two lines read together.
+    float hornTap = 0.f, x;
+    if (hornOn)
+        readAtPair(hornLine.buffer, hornLine.writeIndex, hornLine.tapDelay(legato), stringLine.buffer,
+                   stringLine.writeIndex, stringLine.tapDelay(legato), CubicDelay::kMask, hornTap, x);
+    else
+        x = stringLine.tap(legato);
+
     // 13. Horn read and lip feedback.
     float hs = 0.f, fb1 = 0.f, fb2 = 0.f, am1 = 0.f, am2 = 0.f;
     if (hornOn) {
@@ -144,7 +183,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
         advancePhase(amPhase1, i1, am1Detune * inc * amA);
         advancePhase(amPhase2, i2, (1.f + 0.08f * p[63] * lfo1) * (1.f + 0.01f * p[77] * env) * inc * am2Detune * amB);
 
-        float h = flushSubnormal(hornLine.tap(legato));
+        float h = flushSubnormal(hornTap);
         if (hornLpOn) {
             float c = legato ? hornLpGlide.smooth(hornLpCoef) : hornLpCoef;
             h = flushSmall(h + c * (h - hornLpState));
@@ -224,38 +263,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
         hornToString = 0.f;
     }
 
-    // 20. lastString needs no flush here: it is only ever 0 or the x of
-    // step 29, which is already flushed.
-
-    // 21. String delay target.
-    const bool stiff = p[92] > 0.001f;
-    if (control) {
-        double dd = bendP * (1.0 + 0.01 * p[71] * lfo2Value) * (1.0 - std::fabs(0.01 * p[30] * lastString))
-            * stringPeriod * p.stringPeriodRatio;
-        if (saAlgo)
-            dd += 2.8 * rateRatio;
-        float d = (float)dd;
-        if (stiff) {
-            if (normFreq < 1e-34f)
-                normFreq = 1e-34f;
-            const float nf = normFreq;
-            stiffness = 0.001f * p[92] + 0.999f * stiffness;
-            const float s = 0.99f * stiffness * stiffness;
-            d = d - s / nf;
-            allpassCoef = (1.f - 3.9f * nf * s) / (1.f + 3.9f * nf * s);
-        }
-        if (!legato) {
-            stringLine.delay = d;
-            stringLine.ratio = 1.0;
-        } else {
-            stringLine.delay = stringPeriod;
-            stringLine.ratio = d / stringPeriod;
-        }
-        coupleDelay = 1.5f * d;
-    }
-
-    // 22, 23. String read, coupled string.
-    float x = stringLine.tap(legato);
+    // 22, 23. String read (above), coupled string.
     float g = 1.f;
     if (coupled) {
         const float lp = coupleLowpass.lowpass(x, coupleCutoff);
