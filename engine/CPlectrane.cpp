@@ -1,6 +1,8 @@
 #include "CPlectrane.h"
 
+#include <cmath>
 #include <cstdio>
+#include <memory>
 #include <cstring>
 #include <mutex>
 
@@ -14,8 +16,11 @@ int32_t CPlectrane::param_2_host_map[CPlectrane::kNumParams];
 
 namespace {
 constexpr int32_t kInitialWorkFrames = 4096;
-// The smallest work buffer a block size may ask for.
+// The work buffers hold at least and at most this many host frames: a
+// larger block is rendered in slices, so a bogus huge block size from a
+// host never asks for a huge allocation.
 constexpr int32_t kMinWorkFrames = 64;
+constexpr int32_t kMaxWorkFrames = 65536;
 } // namespace
 
 AudioEffect* createEffectInstance(audioMasterCallback audioMaster)
@@ -89,11 +94,11 @@ CPlectrane::~CPlectrane()
 
 void CPlectrane::allocateWorkBuffers(int32_t frames)
 {
-    float* s = new float[2 * (size_t)frames]();
-    float* h = new float[2 * (size_t)frames]();
+    std::unique_ptr<float[]> s(new float[2 * (size_t)frames]());
+    std::unique_ptr<float[]> h(new float[2 * (size_t)frames]());
     freeWorkBuffers();
-    stringBuffer = s;
-    hornBuffer = h;
+    stringBuffer = s.release();
+    hornBuffer = h.release();
     workBufferFrames = frames;
 }
 
@@ -117,6 +122,10 @@ VoiceContext CPlectrane::voiceContext()
 
 void CPlectrane::setSampleRate(float rate)
 {
+    // A rate that is not a positive number would divide every rate-
+    // dependent value by zero: the current rate stays.
+    if (!(rate > 0.f) || !std::isfinite(rate))
+        rate = sampleRate;
     sampleRate = rate;
     for (CVoice& v : voices)
         v.initialize(2.0 * rate, voiceContext());
@@ -162,7 +171,8 @@ void CPlectrane::setBlockSize(VstInt32 n)
     // minimum, and longer blocks are rendered in slices that fit them.
     if (n > 0)
         blockSize = n;
-    allocateWorkBuffers(blockSize > kMinWorkFrames ? blockSize : kMinWorkFrames);
+    int32_t frames = blockSize > kMinWorkFrames ? blockSize : kMinWorkFrames;
+    allocateWorkBuffers(frames < kMaxWorkFrames ? frames : kMaxWorkFrames);
 }
 
 void CPlectrane::suspend()

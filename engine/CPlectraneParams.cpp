@@ -306,7 +306,8 @@ void CPlectrane::_setParam(int32_t id, float v)
 void CPlectrane::_setParamAutomated(int32_t id, float value)
 {
     _setParam(id, value);
-    if (id < 0 || id >= ParamIds::kHostCount)
+    // Refused values (not finite) are not reported either.
+    if (id < 0 || id >= ParamIds::kHostCount || !std::isfinite(value))
         return;
     const int32_t h = param_2_host_map[id];
     if (h <= 177 && audioMaster)

@@ -183,7 +183,9 @@ VstInt32 CPlectrane::setChunk(void* data, VstInt32 size, bool isPreset)
             MessageBox(0, "Can't load preset, wrong file size!", "Error!", 0);
             return 0;
         }
-        if (!data)
+        // No bytes at all would be read as an empty old record and wipe the
+        // current program: refused like a null pointer.
+        if (!data || size == 0)
             return 0;
         if (size == recordBytes) {
             memcpy(&currentProgram(), data, sizeof(ProgramRecord));

@@ -8,8 +8,45 @@
 #include <X11/keysym.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 #include <cstdio>
+
+namespace {
+// X errors on the kit's own connections (a window the host destroyed before
+// the editor closed, say) are ignored: the default handler would end the
+// host. Errors on other connections go to the handler that was there.
+std::vector<Display*> g_displays;
+XErrorHandler g_previousHandler = nullptr;
+
+int ignoreOwnErrors(Display* display, XErrorEvent* error)
+{
+    for (Display* d : g_displays)
+        if (d == display)
+            return 0;
+    return g_previousHandler ? g_previousHandler(display, error) : 0;
+}
+
+void watchErrors(Display* display)
+{
+    if (g_displays.empty())
+        g_previousHandler = XSetErrorHandler(&ignoreOwnErrors);
+    g_displays.push_back(display);
+}
+
+void unwatchErrors(Display* display)
+{
+    XSync(display, False); // errors of this connection arrive while it is still known
+    g_displays.erase(std::remove(g_displays.begin(), g_displays.end(), display), g_displays.end());
+    if (g_displays.empty()) {
+        XErrorHandler current = XSetErrorHandler(g_previousHandler);
+        if (current != &ignoreOwnErrors)
+            XSetErrorHandler(current); // someone installed theirs after ours: keep it
+        g_previousHandler = nullptr;
+    }
+}
+} // namespace
 
 CPlatformFrame* CPlatformFrame::create(CFrame* frame, void* parent, const CRect& size)
 {
@@ -24,6 +61,7 @@ CPlatformFrame* CPlatformFrame::create(CFrame* frame, void* parent, const CRect&
 X11Frame::X11Frame(CFrame* frame, Display* display, Window parent, const CRect& size)
     : frame(frame), display(display)
 {
+    watchErrors(display);
     const int screen = DefaultScreen(display);
     XSetWindowAttributes attributes = {};
     attributes.background_pixel = BlackPixel(display, screen);
@@ -42,6 +80,7 @@ X11Frame::~X11Frame()
     X11MessageWindow::unregisterFrame(frame);
     if (window)
         XDestroyWindow(display, window);
+    unwatchErrors(display);
     XCloseDisplay(display);
 }
 

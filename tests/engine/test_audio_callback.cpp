@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "EngineFixture.h"
+#include "softClip.h"
 
 namespace {
 
@@ -133,4 +134,150 @@ TEST_F(AudioCallback, ZeroFramesEmptiesTheQueueAndTouchesNoOutput)
     EXPECT_EQ(plug->queue.count, 0);
     EXPECT_EQ(l, 7.f);
     EXPECT_EQ(r, 7.f);
+}
+
+namespace {
+
+// One host sample of the chain after the voices, worked out step by step
+// from the signal path's description: decimators, tiny noise, high-pass,
+// gains, DC blockers, body EQ with its wobble, pans, master gain and the
+// three output modes. The reverb is off, so nothing else draws noise.
+struct ReferenceChain {
+    downsampler ds, dh;
+    NoiseLcg noise;
+    UniformRandom uniform;
+    HighpassChain hs, hh;
+    Smoother gs, gh, master, e1s, e2s;
+    double sdc, hdc, bdc;
+    int64_t wobble;
+    std::vector<float> ring;
+    int32_t index;
+    float feedback;
+    EQGain3 eqL, eqR;
+    Limiter limiter;
+
+    explicit ReferenceChain(const CPlectrane& p)
+        : ds(p.stringDecimator), dh(p.hornDecimator), noise(p.noise), uniform(p.random), hs(p.stringHighpass),
+          hh(p.hornHighpass), gs(p.stringGainSmoother), gh(p.hornGainSmoother), master(p.masterGainSmoother),
+          e1s(p.eq1Smoother), e2s(p.eq2Smoother), sdc(p.stringDcState), hdc(p.hornDcState), bdc(p.bodyDcState),
+          wobble(p.bodyWobbleCounter), ring(p.bodyRing, p.bodyRing + 8192), index(p.bodyRingIndex),
+          feedback(p.bodyFeedback), eqL(p.outputEqL), eqR(p.outputEqR), limiter(p.limiter)
+    {
+    }
+
+    // Ids: 51/52 body EQ, 33/43 gains, 34/44 pans, 59 master, 174 drive;
+    // mode 0 off, 1 EQ then limiter, 2 saturation.
+    void tick(const float* c, float drive, int mode, float rate, float& outL, float& outR)
+    {
+        float s = ds.process(0.f, 0.f), h = dh.process(0.f, 0.f);
+        const float d = noise.next() * (1.f / 16384.f) * 1e-5f;
+        s = hs.process(s + d);
+        h = hh.process(h + d);
+        s *= gs.lowpass(c[33], 5.f);
+        h *= gh.lowpass(c[43], 5.f);
+        sdc = 0.997 * sdc + 0.003 * s;
+        s = (float)(s - sdc);
+        hdc = 0.997 * hdc + 0.003 * h;
+        h = (float)(h - hdc);
+
+        const float angle = 6.2831855f / rate * 0.1743f * (float)wobble;
+        const float w = (float)(1.0 - 0.212366 * sin((double)angle));
+        wobble++;
+        const double period = 2.0 * rate / 0.1743;
+        if (wobble > (int64_t)period)
+            wobble = (int64_t)(wobble - period);
+        const float e1 = e1s.smooth(c[51]), e2 = e2s.smooth(c[52]);
+        const float m = 2.f * w * e1, r = rate / 44100.f;
+        const float q = (float)((uniform.unit() - 0.5) * 1e-5);
+        ring[index] = s + h + 0.8f * feedback - 0.4f * (1.f - e2) * feedback + q;
+        index = (index - 1) & 8191;
+        float sum = 0.f;
+        for (float delay : {(4 + 120 * m) * r, (3 + 84 * m) * r, (2 + 43 * m) * r, (1 + 25 * m) * r}) {
+            float pos = index + delay;
+            if (pos < 0.f)
+                pos += 8192.f;
+            const int i = (int)pos;
+            const float f = pos - i;
+            const double ym1 = ring[(i - 1) & 8191], y0 = ring[i & 8191];
+            const double y1 = ring[(i + 1) & 8191], y2 = ring[(i + 2) & 8191];
+            sum += (float)(((((y0 - y1) * 3 - ym1 + y2) * 0.5 * f + (2 * y1 + ym1 - 0.5 * (5 * y0 + y2))) * f +
+                            0.5 * (y1 - ym1)) * f +
+                           y0);
+        }
+        float b = 0.25f * sum;
+        bdc = 0.997 * bdc + 0.003 * b;
+        b = (float)(b - bdc);
+        feedback = b;
+        const float bs = s + 1.6f * e2 * b, bh = h + 1.6f * e2 * b;
+        outL = (1.f - c[34]) * bs + (1.f - c[44]) * bh;
+        outR = c[34] * bs + c[44] * bh;
+
+        const float g = master.smooth(c[59]);
+        if (mode == 0) {
+            outL *= g;
+            outR *= g;
+        } else if (mode == 1) {
+            float dl = 1.9f * eqL.process(outL * 1.4f), dr = 1.9f * eqR.process(outR * 1.4f);
+            limiter.process(dl, dr);
+            outL = g * dl;
+            outR = g * dr;
+        } else {
+            const float k = (drive + 0.5f) * 2.1f;
+            float dl = softClip(k * outL), dr = softClip(k * outR);
+            limiter.process(dl, dr);
+            outL = g * eqL.process(dl);
+            outR = g * eqR.process(dr);
+        }
+    }
+};
+
+} // namespace
+
+TEST(OutputChain, BodyEqPansAndOutputModesFollowTheSignalPath)
+{
+    MessageRecorder quiet;
+    for (int mode = 0; mode < 3; mode++) {
+        std::unique_ptr<CPlectrane> plug(new CPlectrane(nullptr));
+        const float rate = 48000.f;
+        plug->setSampleRate(rate);
+        plug->setBlockSize(64);
+        plug->resume();
+        const std::pair<int, float> settings[] = {
+            {53, 1.f}, {86, 1.f}, {51, 0.6f}, {52, 0.7f}, {33, 0.9f}, {43, 0.8f}, {34, 0.3f}, {44, 0.8f},
+            {57, 0.f}, {59, 0.9f}, {177, mode ? 1.f : 0.f}, {176, mode == 2 ? 1.f : 0.f}, {174, 0.7f},
+            {170, 0.6f}, {175, 0.4f}};
+        for (auto [id, v] : settings)
+            plug->_setParam(id, v);
+        plug->engineIdle = 0; // with the reverb off nothing makes it idle again
+        std::vector<float> l(64), r(64);
+        float* out[2] = {l.data(), r.data()};
+        // High-pass and output EQ coefficients in place, the limiter's
+        // look-ahead filled.
+        for (int b = 0; b < 6; b++)
+            plug->processReplacing(nullptr, out, 64);
+
+        ReferenceChain ref(*plug);
+        plug->processReplacing(nullptr, out, 64);
+        for (int i = 0; i < 64; i++) {
+            float wantL, wantR;
+            ref.tick(plug->params.cells, 0.7f, mode, rate, wantL, wantR);
+            ASSERT_NE(wantL, 0.f) << "mode " << mode << " sample " << i;
+            ASSERT_FLOAT_EQ(l[i], wantL) << "mode " << mode << " sample " << i;
+            ASSERT_FLOAT_EQ(r[i], wantR) << "mode " << mode << " sample " << i;
+        }
+    }
+}
+
+TEST_F(AudioCallback, BlockSizeOfZeroOrBelowKeepsUsableBuffers)
+{
+    for (int announced : {0, -5}) {
+        plug->setBlockSize(announced);
+        EXPECT_GE(plug->workBufferFrames, 1) << announced;
+        plug->on_note_on(0, 60, 100);
+        std::vector<float> l(300), r(300);
+        float* out[2] = {l.data(), r.data()};
+        plug->processReplacing(nullptr, out, 300); // longer than the buffers: sliced
+        for (int i = 0; i < 300; i++)
+            ASSERT_TRUE(std::isfinite(l[i]) && std::isfinite(r[i]));
+    }
 }

@@ -64,7 +64,7 @@ TEST_F(ChunkFuzz, RandomChunksNeverBreakThePlugin)
         std::vector<uint8_t> before((uint8_t*)plug->programs, (uint8_t*)plug->programs + kBank);
         const int32_t programBefore = plug->getCurrentProgram();
         VstInt32 result = plug->setChunk(chunk.data(), (VstInt32)size, isPreset);
-        const bool known = isPreset ? size <= kRecord && (size == kRecord || size <= kOldRecord)
+        const bool known = isPreset ? size > 0 && (size == kRecord || size <= kOldRecord)
                                     : (size == kBank || size == kOldBank);
         if (!known) {
             EXPECT_EQ(result, 0) << size;

@@ -206,3 +206,20 @@ TEST_F(Midi, ProgramChangeAppliesStoredValues)
     EXPECT_EQ(plug->getCurrentProgram(), 3);
     EXPECT_FLOAT_EQ(plug->_getParam(10), 0.77f);
 }
+
+TEST_F(Midi, ResumeWhileNotesSoundListsEveryVoiceOnce)
+{
+    EventList list;
+    list.add(0, 0x90, 60, 100);
+    list.add(0, 0x90, 62, 100);
+    play(list);
+    ASSERT_EQ(plug->activeCount, 2);
+    plug->suspend();
+    plug->resume(); // the voices are rated anew and free
+    EXPECT_EQ(plug->activeCount, 0);
+    EventList again;
+    again.add(0, 0x90, 64, 100);
+    play(again);
+    ASSERT_EQ(plug->activeCount, 1);
+    EXPECT_EQ(sounding(64), 1);
+}

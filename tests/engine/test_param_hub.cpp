@@ -120,6 +120,8 @@ TEST_F(ParamHub, LfoIncrements)
     plug->_setParam(0, 0.f);
     plug->_setParam(2, 0.2f); // divisor 2, multiple 1, 120 bpm
     EXPECT_FLOAT_EQ(plug->params.lfo1Increment, (float)(256.0 / ((2.0 * 44100 * 60 / 120) / 2 * 1)));
+    plug->_setParam(0, -1.f); // a multiple below 1 counts as 1: never a backward LFO
+    EXPECT_FLOAT_EQ(plug->params.lfo1Increment, (float)(256.0 / ((2.0 * 44100 * 60 / 120) / 2 * 1)));
 }
 
 TEST_F(ParamHub, Macros)
@@ -200,4 +202,16 @@ TEST_F(ParamHub, LfoViewsRedrawForTheirIds)
     plug->_setParam(2, 0.3f);
     EXPECT_EQ(ed.lfoViewsDirty, 5);
     plug->setEditorHooks(nullptr);
+}
+
+TEST_F(ParamHub, RatesThatAreNotPositiveKeepTheCurrentRate)
+{
+    for (float bad : {0.f, -44100.f, NAN, INFINITY}) {
+        plug->setSampleRate(bad);
+        EXPECT_EQ(plug->getSampleRate(), 44100.f) << bad;
+        EXPECT_TRUE(std::isfinite(plug->params.lfo1Increment)) << bad;
+    }
+    plug->setBlockSize(100000000); // a bogus size: the buffers stay bounded
+    EXPECT_LE(plug->workBufferFrames, 65536);
+    EXPECT_EQ(plug->getBlockSize(), 100000000);
 }

@@ -2,6 +2,9 @@
 // focus views, and redrawing by region.
 #include "GuiTestSupport.h"
 
+#include <atomic>
+#include <thread>
+
 using namespace guitest;
 
 namespace {
@@ -294,4 +297,35 @@ TEST(GuiEditor, EditGesturesReachTheHostOnlyForParameters)
     editor.setKnobMode(kLinearMode);
     editor.close();
     EXPECT_FALSE(editor.isOpen());
+}
+
+// Another thread sets values and dirty marks (as the audio thread does
+// through the editor) while the user-interface thread redraws; every last
+// change is drawn.
+TEST(FrameThreads, ValuesAndMarksFromAnotherThreadAreDrawn)
+{
+    LeakCheck leaks;
+    CFrame frame(CRect(0, 0, 200, 20), kHeadlessWindow, nullptr);
+    std::vector<CParamDisplay*> displays;
+    for (int i = 0; i < 20; ++i) {
+        auto* d = new CParamDisplay(CRect(i * 10, 0, i * 10 + 10, 20));
+        d->setStyle(kNoTextStyle);
+        frame.addView(d);
+        displays.push_back(d);
+    }
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        for (int n = 0; !stop.load(); ++n)
+            for (auto* d : displays) {
+                d->setValue((float)(n % 100) / 100.f);
+                d->setDirty();
+            }
+    });
+    for (int i = 0; i < 200; ++i)
+        frame.idle();
+    stop = true;
+    audio.join();
+    frame.idle();
+    for (auto* d : displays)
+        EXPECT_FALSE(d->isDirty());
 }

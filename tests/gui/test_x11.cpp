@@ -198,3 +198,18 @@ TEST_F(X11Test, AMessageOnTheEditorsThreadIsAModalWindow)
     delete frame;
     EXPECT_FALSE(X11MessageWindow::show("no window", "x"));
 }
+
+TEST_F(X11Test, AParentWindowDestroyedBeforeTheFrameIsSurvived)
+{
+    LeakCheck leaks;
+    CFrame* frame = new CFrame(CRect(0, 0, 200, 100), (void*)(uintptr_t)parent, nullptr);
+    frame->addView(new CParamDisplay(CRect(0, 0, 50, 20)));
+    settle(frame);
+    XDestroyWindow(display, parent); // as a host may do before closing the editor
+    XSync(display, False);
+    parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+    frame->invalid();
+    settle(frame);
+    delete frame; // its own window is gone already: the errors are ignored
+    SUCCEED();
+}

@@ -139,7 +139,7 @@ TEST_F(Programs, RefusedChunksChangeNothing)
     ASSERT_EQ(host->setChunk(makeRecord(0.3f, "Keep"), true), 1);
     const std::vector<uint8_t> program = host->getChunk(true);
     const std::vector<uint8_t> bank = host->getChunk(false);
-    const size_t sizes[] = {kRecord + 1, 713, 2879, 100000};
+    const size_t sizes[] = {kRecord + 1, 713, 2879, 100000, 0};
     for (size_t size : sizes) {
         EXPECT_EQ(host->setChunk(std::vector<uint8_t>(size, 0xAB), true), 0) << size;
         EXPECT_EQ(host->getChunk(true), program) << size;
