@@ -129,105 +129,11 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     const float amA = amBoost ? p.am1Ratio : 1.f;
     const float amB = amBoost ? p.am2Ratio : 1.f;
 
-    // 13. Horn read and lip feedback.
-    float hs = 0.f, fb1 = 0.f, fb2 = 0.f, am1 = 0.f, am2 = 0.f;
-    if (hornOn) {
-        const float inc = bendF * p.hornPitchRatio * amStep;
-        // The oscillators' values drive the lips only above Lips PE 0.5
-        // (am1 is scaled by peHigh, am2 is added only there); below it
-        // only their phases move on.
-        int32_t i1 = (int32_t)amPhase1, i2 = (int32_t)amPhase2;
-        if (pe > 0.5f) {
-            am1 = readTable(g_sine_table, amPhase1, i1);
-            am2 = readTable(g_sine_table, amPhase2, i2);
-        }
-        advancePhase(amPhase1, i1, am1Detune * inc * amA);
-        advancePhase(amPhase2, i2, (1.f + 0.08f * p[63] * lfo1) * (1.f + 0.01f * p[77] * env) * inc * am2Detune * amB);
-
-        float h = flushSubnormal(hornLine.tap(legato));
-        if (hornLpOn) {
-            float c = legato ? hornLpGlide.smooth(hornLpCoef) : hornLpCoef;
-            h = flushSmall(h + c * (h - hornLpState));
-            hornLpState = h;
-        }
-        hs = hornSaturate(p[41], h, hornSaturator, hornSmoothState, hornSmoothK);
-        const float a = lipBias + 0.42f;
-        const float b = 0.58f - lipBias;
-        fb1 = (b * p[21] * (1.f - lfo1 * p[64]) + a) * hs;
-        fb2 = (b * p[37] + a) * hs;
-    }
-
-    // 14. Noise-wave oscillator.
-    const float w = p.waveToNoise;
-    const int type = noiseWaveTypeOf(w);
-    const NoiseWaveType& wt = kNoiseWaveTypes[type];
-    float wave = 0.f;
-    if (type == 0) {
-        if (w > 0.f && w <= 0.92f) {
-            wave = sinf((float)halfWaveCounter * halfWaveStep * bendF) * w * 1.0869565f * 0.4f;
-            if (++halfWaveCounter > halfWavePeriod)
-                halfWaveCounter = 0;
-        }
-    } else {
-        const float rate = bendF * amStep * p.masterPitchRatio;
-        int32_t i;
-        wave = readTable(wt.table, wavePhase, i);
-        if (type == 3)
-            wave *= rampLevel;
-        advancePhase(wavePhase, i, type == 3 ? rate * 0.5f : rate);
-    }
-
-    // 15. Lip clamp.
-    float fb2c = 0.f, lips = 0.f;
-    if (hornOn) {
-        const float fb1c = clampUnit(fb1);
-        fb2c = clampUnit(fb2);
-        lips = peLow > 0.5f ? softClip((peLow + 1.f) * 2.5f * fb1c) : fb1c;
-    }
-
-    // 16.
-    if (control)
-        noiseFilter.setC0(noiseKeyFactor * 0.9f * (p[11] * p[11]) * (1.f - 2.f * p[61] * lfo1));
-
-    // 17, 18. Noise and its mix with the wave.
-    float n = (float)noise->next() / 16384.f;
-    float direct = type == kNoiseWaveClipped ? 0.93f * softClip(1.6f * wave) : wt.direct * wave;
-    float filtered = wt.filtered * wave;
-    if (type != 0)
-        n *= wt.noise;
-    const bool lowWave = w <= 0.92f;
-    filtered += (lowWave ? 0.4f * (1.f - w) : 0.4f) * n;
-    const float bp = noiseFilter.process(filtered);
-    const float noiseMix = noiseVelocity * direct + noiseVelocity * bp;
-    const float stringNoise = (lowWave ? 3.f : 1.2f) * noiseMix * p[15];
-
-    // 19. Horn excitation and write.
-    float hornOut = 0.f;
-    if (hornOn) {
-        const float lipA = lfo2Value * -0.4f * p[68];
-        const float wi = p[42] <= 0.5f ? 1.f : -1.f;
-        float drive = lip;
-        if (pe > 0.5f)
-            drive = (p[19] + lipKeyTrack) * lip + am2;
-        drive = drive * (am1 * env * peHigh * 0.004f + fb2c + lipA);
-        const float noiseHorn = p[16] * noiseMix * (1.f - lfo1 * p[62]);
-        float in = (lipA + 1.f) * noiseHorn + (env * p[73] + 1.f) * stringToHorn + drive + wi * lips;
-        if (saAlgo) {
-            hornDc = 0.997 * hornDc + 0.003 * in;
-            in = (float)((in - hornDc) + 0.5 * env);
-        }
-        hornLine.write(in);
-        hornOut = flushSubnormal(hornLevel * hs);
-        float xs = flushSubnormal(p[46] * hs * (lfo2Value * p[70] + 1.f) * (env * p[72] + 1.f));
-        hornToString = flushSubnormal(softClip(xs));
-    } else {
-        hornToString = 0.f;
-    }
-
     // 20. lastString needs no flush here: it is only ever 0 or the x of
     // step 29, which is already flushed.
 
-    // 21. String delay target.
+    // 21. String delay target. It depends on nothing of steps 13 to 19, so
+    // it comes before them and both lines are read at once.
     const bool stiff = p[92] > 0.001f;
     if (control) {
         double dd = bendP * (1.0 + 0.01 * p[71] * lfo2Value) * (1.0 - std::fabs(0.01 * p[30] * lastString))
@@ -254,8 +160,51 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
         coupleDelay = 1.5f * d;
     }
 
-    // 22, 23. String read, coupled string.
-    float x = stringLine.tap(legato);
+    // Taps of steps 13 and 22: the two lines read together.
+    float hornTap = 0.f, x;
+    if (hornOn)
+        readAtPair(hornLine.buffer, hornLine.writeIndex, hornLine.tapDelay(legato), stringLine.buffer,
+                   stringLine.writeIndex, stringLine.tapDelay(legato), CubicDelay::kMask, hornTap, x);
+    else
+        x = stringLine.tap(legato);
+
+    // 14. Noise-wave oscillator.
+    const float w = p.waveToNoise;
+    const int type = noiseWaveTypeOf(w);
+    const NoiseWaveType& wt = kNoiseWaveTypes[type];
+    float wave = 0.f;
+    if (type == 0) {
+        if (w > 0.f && w <= 0.92f) {
+            wave = sinf((float)halfWaveCounter * halfWaveStep * bendF) * w * 1.0869565f * 0.4f;
+            if (++halfWaveCounter > halfWavePeriod)
+                halfWaveCounter = 0;
+        }
+    } else {
+        const float rate = bendF * amStep * p.masterPitchRatio;
+        int32_t i;
+        wave = readTable(wt.table, wavePhase, i);
+        if (type == 3)
+            wave *= rampLevel;
+        advancePhase(wavePhase, i, type == 3 ? rate * 0.5f : rate);
+    }
+
+    // 16.
+    if (control)
+        noiseFilter.setC0(noiseKeyFactor * 0.9f * (p[11] * p[11]) * (1.f - 2.f * p[61] * lfo1));
+
+    // 17, 18. Noise and its mix with the wave.
+    float n = (float)noise->next() / 16384.f;
+    float direct = type == kNoiseWaveClipped ? 0.93f * softClip(1.6f * wave) : wt.direct * wave;
+    float filtered = wt.filtered * wave;
+    if (type != 0)
+        n *= wt.noise;
+    const bool lowWave = w <= 0.92f;
+    filtered += (lowWave ? 0.4f * (1.f - w) : 0.4f) * n;
+    const float bp = noiseFilter.process(filtered);
+    const float noiseMix = noiseVelocity * direct + noiseVelocity * bp;
+    const float stringNoise = (lowWave ? 3.f : 1.2f) * noiseMix * p[15];
+
+    // 22, 23. String read (above), coupled string.
     float g = 1.f;
     if (coupled) {
         const float lp = coupleLowpass.lowpass(x, coupleCutoff);
@@ -292,6 +241,65 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     if (saAlgo) {
         stringOutDc = 0.997 * stringOutDc + 0.003 * x;
         x = flushSubnormal((float)(x - stringOutDc));
+    }
+
+    // 13. Horn read and lip feedback.
+    float hs = 0.f, fb1 = 0.f, fb2 = 0.f, am1 = 0.f, am2 = 0.f;
+    if (hornOn) {
+        const float inc = bendF * p.hornPitchRatio * amStep;
+        // The oscillators' values drive the lips only above Lips PE 0.5
+        // (am1 is scaled by peHigh, am2 is added only there); below it
+        // only their phases move on.
+        int32_t i1 = (int32_t)amPhase1, i2 = (int32_t)amPhase2;
+        if (pe > 0.5f) {
+            am1 = readTable(g_sine_table, amPhase1, i1);
+            am2 = readTable(g_sine_table, amPhase2, i2);
+        }
+        advancePhase(amPhase1, i1, am1Detune * inc * amA);
+        advancePhase(amPhase2, i2, (1.f + 0.08f * p[63] * lfo1) * (1.f + 0.01f * p[77] * env) * inc * am2Detune * amB);
+
+        float h = flushSubnormal(hornTap);
+        if (hornLpOn) {
+            float c = legato ? hornLpGlide.smooth(hornLpCoef) : hornLpCoef;
+            h = flushSmall(h + c * (h - hornLpState));
+            hornLpState = h;
+        }
+        hs = hornSaturate(p[41], h, hornSaturator, hornSmoothState, hornSmoothK);
+        const float a = lipBias + 0.42f;
+        const float b = 0.58f - lipBias;
+        fb1 = (b * p[21] * (1.f - lfo1 * p[64]) + a) * hs;
+        fb2 = (b * p[37] + a) * hs;
+    }
+
+    // 15. Lip clamp.
+    float fb2c = 0.f, lips = 0.f;
+    if (hornOn) {
+        const float fb1c = clampUnit(fb1);
+        fb2c = clampUnit(fb2);
+        lips = peLow > 0.5f ? softClip((peLow + 1.f) * 2.5f * fb1c) : fb1c;
+    }
+
+    // 19. Horn excitation and write.
+    float hornOut = 0.f;
+    if (hornOn) {
+        const float lipA = lfo2Value * -0.4f * p[68];
+        const float wi = p[42] <= 0.5f ? 1.f : -1.f;
+        float drive = lip;
+        if (pe > 0.5f)
+            drive = (p[19] + lipKeyTrack) * lip + am2;
+        drive = drive * (am1 * env * peHigh * 0.004f + fb2c + lipA);
+        const float noiseHorn = p[16] * noiseMix * (1.f - lfo1 * p[62]);
+        float in = (lipA + 1.f) * noiseHorn + (env * p[73] + 1.f) * stringToHorn + drive + wi * lips;
+        if (saAlgo) {
+            hornDc = 0.997 * hornDc + 0.003 * in;
+            in = (float)((in - hornDc) + 0.5 * env);
+        }
+        hornLine.write(in);
+        hornOut = flushSubnormal(hornLevel * hs);
+        float xs = flushSubnormal(p[46] * hs * (lfo2Value * p[70] + 1.f) * (env * p[72] + 1.f));
+        hornToString = flushSubnormal(softClip(xs));
+    } else {
+        hornToString = 0.f;
     }
 
     // 30 to 38. Loop gain, pluck and noise excitation, line input.

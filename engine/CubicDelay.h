@@ -36,14 +36,11 @@ struct CubicDelay {
 
     float readAt(double d) const { return ::readAt(buffer, kMask, writeIndex, d); }
 
-    // Without legato: the delay as set. With legato: the glide towards
-    // delay * ratio.
-    float tap(bool legato)
-    {
-        if (!legato)
-            return readAt(delay);
-        return readAt(glide.smooth((float)(delay * ratio)));
-    }
+    // The read delay of a tap. Without legato: the delay as set. With
+    // legato: the glide towards delay * ratio (steps the glide).
+    double tapDelay(bool legato) { return legato ? (double)glide.smooth((float)(delay * ratio)) : delay; }
+
+    float tap(bool legato) { return readAt(tapDelay(legato)); }
 
     void write(float x)
     {

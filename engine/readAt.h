@@ -8,11 +8,13 @@
 #include <cmath>
 #include <cstdint>
 
-// Reads d samples behind writeIndex in a ring of mask + 1 floats (mask + 1 a
-// power of two). Every index is masked, so a delay longer than the ring
-// reads a wrapped position. A non-finite or absurd d (beyond +-1e9 samples)
-// reads at the write position instead of converting out of range.
-inline float readAt(const float* ring, int32_t mask, int32_t writeIndex, double d)
+namespace readat_detail {
+
+// The read position d samples behind writeIndex: the index of the point
+// before the fraction, and the fraction t. A non-finite or absurd d (beyond
+// +-1e9 samples) reads at the write position instead of converting out of
+// range.
+inline int32_t position(int32_t mask, int32_t writeIndex, double d, double& t)
 {
     double x = writeIndex - d;
     if (x < 0.0)
@@ -20,22 +22,66 @@ inline float readAt(const float* ring, int32_t mask, int32_t writeIndex, double 
     if (!(std::fabs(x) < 1e9))
         x = writeIndex;
     int32_t i = (int32_t)x;
-    double t = x - i;
-    double ym1, y0, y1, y2;
+    t = x - i;
+    return i;
+}
+
+// The four points i - 1 .. i + 2, every index masked.
+inline void points(const float* ring, int32_t mask, int32_t i, float y[4])
+{
     if ((uint32_t)(i - 1) <= (uint32_t)(mask - 3)) {
-        // The four points lie inside the ring: no masking needed.
+        // All four lie inside the ring: no masking needed.
         const float* q = ring + (i - 1);
-        ym1 = q[0];
-        y0 = q[1];
-        y1 = q[2];
-        y2 = q[3];
+        y[0] = q[0];
+        y[1] = q[1];
+        y[2] = q[2];
+        y[3] = q[3];
     } else {
-        ym1 = ring[(i - 1) & mask];
-        y0 = ring[i & mask];
-        y1 = ring[(i + 1) & mask];
-        y2 = ring[(i + 2) & mask];
+        y[0] = ring[(i - 1) & mask];
+        y[1] = ring[i & mask];
+        y[2] = ring[(i + 1) & mask];
+        y[3] = ring[(i + 2) & mask];
     }
-    return (float)(y0 + t * (0.5 * (y1 - ym1)
+}
+
+// The interpolation formula, for a double or for a pair of doubles (each
+// lane computes exactly what the scalar formula computes).
+template <typename T>
+inline T catmullRom(T t, T ym1, T y0, T y1, T y2)
+{
+    return y0 + t * (0.5 * (y1 - ym1)
         + t * (ym1 - 2.5 * y0 + 2.0 * y1 - 0.5 * y2
-        + t * (1.5 * (y0 - y1) + 0.5 * (y2 - ym1)))));
+        + t * (1.5 * (y0 - y1) + 0.5 * (y2 - ym1))));
+}
+
+typedef double Pair __attribute__((vector_size(16)));
+
+} // namespace readat_detail
+
+// Reads d samples behind writeIndex in a ring of mask + 1 floats (mask + 1 a
+// power of two). Every index is masked, so a delay longer than the ring
+// reads a wrapped position.
+inline float readAt(const float* ring, int32_t mask, int32_t writeIndex, double d)
+{
+    using namespace readat_detail;
+    double t;
+    float y[4];
+    points(ring, mask, position(mask, writeIndex, d, t), y);
+    return (float)catmullRom<double>(t, y[0], y[1], y[2], y[3]);
+}
+
+// Two reads at once (two rings, or one ring twice), each giving exactly
+// what readAt gives.
+inline void readAtPair(const float* ringA, int32_t writeA, double dA, const float* ringB, int32_t writeB, double dB,
+                       int32_t mask, float& a, float& b)
+{
+    using namespace readat_detail;
+    double tA, tB;
+    float ya[4], yb[4];
+    points(ringA, mask, position(mask, writeA, dA, tA), ya);
+    points(ringB, mask, position(mask, writeB, dB, tB), yb);
+    const Pair r = catmullRom<Pair>(Pair{tA, tB}, Pair{ya[0], yb[0]}, Pair{ya[1], yb[1]}, Pair{ya[2], yb[2]},
+                                    Pair{ya[3], yb[3]});
+    a = (float)r[0];
+    b = (float)r[1];
 }
