@@ -29,16 +29,17 @@ bool onPath(const char* program)
 // A virtual X server of this test, on a display number it picks itself.
 class VirtualDisplay {
 public:
+    // A server of our own when Xvfb is there (a desktop's window manager
+    // would move the test's windows); else the display already set.
     bool start()
     {
-        if (const char* d = getenv("DISPLAY"); d && *d) {
-            if (Display* probe = XOpenDisplay(nullptr)) {
+        if (!onPath("Xvfb")) {
+            const char* d = getenv("DISPLAY");
+            Display* probe = d && *d ? XOpenDisplay(nullptr) : nullptr;
+            if (probe)
                 XCloseDisplay(probe);
-                return true;
-            }
+            return probe != nullptr;
         }
-        if (!onPath("Xvfb"))
-            return false;
         int fds[2];
         if (pipe(fds) != 0)
             return false;
