@@ -212,7 +212,9 @@ void CPlectrane::renderSlice(float** outputs, int32_t offset, int32_t n, int cha
             oL = L + 0.5f * wL;
             oR = R + 0.5f * wR;
             // Idle only when the reverb is quiet and no voice is listed.
-            engineIdle = (reverb->Idle() && activeCount == 0 && !legatoVoiceActive) ? 1 : 0;
+            // (A legato voice 0 that its follower has ended counts as quiet.)
+            const bool legatoSounding = legatoVoiceActive && !(voices[0].flags & CVoice::kFinished);
+            engineIdle = (reverb->Idle() && activeCount == 0 && !legatoSounding) ? 1 : 0;
             if (c[87] > 0.5f) {
                 float cL, cR;
                 chorus.tick(L, R, cL, cR);

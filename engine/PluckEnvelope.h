@@ -23,6 +23,11 @@ public:
     float step()
     {
         float v = value;
+        if (state == last) {
+            // The end record holds 0 (its increment is 0) and never ends.
+            remaining--;
+            return v;
+        }
         EnvSegment& s = segments[state];
         value += s.increment;
         if (--s.count == 0 && state < last) {

@@ -281,3 +281,24 @@ TEST_F(AudioCallback, BlockSizeOfZeroOrBelowKeepsUsableBuffers)
             ASSERT_TRUE(std::isfinite(l[i]) && std::isfinite(r[i]));
     }
 }
+
+TEST_F(AudioCallback, EngineIdlesAfterALegatoNoteHasDied)
+{
+    for (int id = 0; id < 178; id++)
+        if (paramHasDefault(id))
+            plug->_setParam(id, paramDefault(id));
+    const std::pair<int, float> pluck[] = {{7, 0.5f}, {8, 0.3f}, {9, 0.3f}, {10, 0.8f}, {33, 0.7f},
+                                           {59, 0.8f}, {35, 0.f}, {45, 0.f}, {57, 1.f}, {88, 1.f},
+                                           {48, 0.3f}, {49, 0.f}}; // decays to silence
+    for (auto [id, v] : pluck)
+        plug->_setParam(id, v);
+    plug->on_note_on(0, 60, 100); // held: only the follower can end it
+    ASSERT_EQ(plug->legatoVoiceActive, 1);
+    for (int b = 0; b < 20 * 44100 / 256 && !(plug->voices[0].flags & CVoice::kFinished); b++)
+        block();
+    ASSERT_TRUE(plug->voices[0].flags & CVoice::kFinished);
+    for (int b = 0; b < 2 * 44100 / 256; b++)
+        block();
+    EXPECT_EQ(plug->legatoVoiceActive, 1); // the voice leaves its flag up
+    EXPECT_EQ(plug->engineIdle, 1);
+}
