@@ -308,10 +308,47 @@ bool Popup::run(COptionMenu* menu, const CRect& where, COptionMenu*& chosen, lon
                 done = true;
             }
             break;
-        case KeyPress:
-            if (XLookupKeysym(&e.xkey, 0) == XK_Escape)
+        case KeyPress: {
+            // Keys work in the deepest open level: up and down move, right
+            // opens a submenu, left closes the level, Return chooses.
+            const KeySym sym = XLookupKeysym(&e.xkey, 0);
+            const size_t d = levels.size() - 1;
+            Level& l = *levels[d];
+            if (sym == XK_Escape) {
                 done = true;
+            } else if (sym == XK_Up || sym == XK_Down) {
+                const long n = (long)l.boxes.size(), step = sym == XK_Down ? 1 : n - 1;
+                long i = l.hover;
+                for (long tries = 0; tries < n; ++tries) {
+                    i = i < 0 ? (sym == XK_Down ? 0 : n - 1) : (i + step) % n;
+                    CMenuItem* item = l.menu->getEntry(i);
+                    if (item && item->isEnabled() && !item->isTitle() && !item->isSeparator())
+                        break;
+                }
+                l.hover = i;
+                closeFrom(d + 1);
+                draw(l);
+            } else if (sym == XK_Right) {
+                CMenuItem* item = l.menu->getEntry(l.hover);
+                if (item && item->getSubmenu()) {
+                    const long keep = l.hover;
+                    l.hover = -1;
+                    hover(d, keep);
+                }
+            } else if (sym == XK_Left && d > 0) {
+                closeFrom(d);
+                draw(*levels[d - 1]);
+            } else if (sym == XK_Return || sym == XK_KP_Enter) {
+                CMenuItem* item = l.menu->getEntry(l.hover);
+                if (item && item->isSelectable()) {
+                    chosen = l.menu;
+                    index = l.hover;
+                    result = true;
+                    done = true;
+                }
+            }
             break;
+        }
         default:
             break;
         }

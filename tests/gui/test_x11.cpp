@@ -184,6 +184,15 @@ TEST_F(X11Test, AMenuPopsUpInItsOwnWindowAndTakesAChoice)
     ASSERT_EQ(std::system("(xdotool mousemove 100 50 click 1; sleep 0.4; xdotool mousemove 100 88 click 1) &"), 0);
     EXPECT_TRUE(pump(frame, [&] { return !listener.values.empty(); }));
     EXPECT_EQ(menu->getLastResult(), 1);
+    // The keyboard works too: down twice skips the title, then Return.
+    menu->removeAllEntry();
+    menu->addEntry("Title", -1, CMenuItem::kDisabled | CMenuItem::kTitle);
+    menu->addEntry("first");
+    menu->addEntry("second");
+    listener.values.clear();
+    ASSERT_EQ(std::system("(xdotool mousemove 100 50 click 1; sleep 0.4; xdotool key Down Down Return) &"), 0);
+    EXPECT_TRUE(pump(frame, [&] { return !listener.values.empty(); }));
+    EXPECT_EQ(menu->getLastResult(), 2);
     delete frame;
 }
 
