@@ -54,7 +54,10 @@ inline T catmullRom(T t, T ym1, T y0, T y1, T y2)
         + t * (1.5 * (y0 - y1) + 0.5 * (y2 - ym1))));
 }
 
+#if defined(__GNUC__)
+#define TESSARINE_READ_PAIR 1
 typedef double Pair __attribute__((vector_size(16)));
+#endif
 
 } // namespace readat_detail
 
@@ -75,6 +78,7 @@ inline float readAt(const float* ring, int32_t mask, int32_t writeIndex, double 
 inline void readAtPair(const float* ringA, int32_t writeA, double dA, const float* ringB, int32_t writeB, double dB,
                        int32_t mask, float& a, float& b)
 {
+#if TESSARINE_READ_PAIR
     using namespace readat_detail;
     double tA, tB;
     float ya[4], yb[4];
@@ -84,4 +88,8 @@ inline void readAtPair(const float* ringA, int32_t writeA, double dA, const floa
                                     Pair{ya[3], yb[3]});
     a = (float)r[0];
     b = (float)r[1];
+#else
+    a = readAt(ringA, mask, writeA, dA);
+    b = readAt(ringB, mask, writeB, dB);
+#endif
 }
