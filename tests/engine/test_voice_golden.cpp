@@ -1,6 +1,6 @@
 // Golden renders: the exact float bits of the voice's outputs, and of the
 // whole engine with every effect on, for a table of configurations, hashed
-// and compared with values recorded from the reference implementation. Any
+// and compared with values recorded from this code before its speed work. Any
 // change to the voice's arithmetic (precision, order of operations, flush
 // points) shows here; speed work must leave every hash as it is.
 //
@@ -20,6 +20,18 @@
 #include "support/VstEventList.h"
 
 namespace {
+
+// The recorded bits depend on the C library's sin, pow and the like, which
+// pick their code by processor: the hashes were recorded on x86-64 with FMA
+// and AVX2, and are only compared there.
+bool recordedMathPaths()
+{
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    return __builtin_cpu_supports("fma") && __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
 
 // FNV-1a over 32-bit words.
 struct Hash {
@@ -222,6 +234,8 @@ const VoiceCase kVoiceCases[] = {
 TEST(VoiceGolden, EveryConfigurationRendersTheRecordedBits)
 {
     bool print = printing();
+    if (!print && !recordedMathPaths())
+        GTEST_SKIP() << "hashes recorded with the FMA/AVX2 paths of the math library";
     for (const VoiceCase& c : kVoiceCases) {
         uint64_t h = renderVoice(c);
         if (print)
@@ -302,6 +316,8 @@ const EngineCase kEngineCases[] = {
 TEST(VoiceGolden, TheWholeEngineRendersTheRecordedBits)
 {
     bool print = printing();
+    if (!print && !recordedMathPaths())
+        GTEST_SKIP() << "hashes recorded with the FMA/AVX2 paths of the math library";
     for (const EngineCase& c : kEngineCases) {
         uint64_t h = renderEngine(c.rate, c.block, c.legato);
         if (print)
