@@ -5,15 +5,10 @@
 void CookbookBandpass3::init()
 {
     clear();
-    b0 = b1 = b2 = a1 = a2 = 0.f;
+    clearCoefficients();
     c0 = c1 = c2 = 0.f;
     sampleRate = 44100.f;
     recompute(); // with all controls 0: w = 0.01 pi, alpha = sin w
-}
-
-void CookbookBandpass3::clear()
-{
-    x1 = x2 = y1 = y2 = out = 0.f;
 }
 
 void CookbookBandpass3::setSamplerate(float rate)

@@ -5,15 +5,10 @@
 void CookbookHighpass::init()
 {
     clear();
-    b0 = b1 = b2 = a1 = a2 = 0.f;
+    clearCoefficients();
     c0 = c1 = 0.f;
     sampleRate = 44100.f;
     recompute(); // w = 0.001 pi, alpha = sin w / 0.0023
-}
-
-void CookbookHighpass::clear()
-{
-    x1 = x2 = y1 = y2 = out = 0.f;
 }
 
 void CookbookHighpass::setSamplerate(float rate)
