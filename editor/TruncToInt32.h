@@ -9,13 +9,10 @@
 
 #include <cstdint>
 
+#include "truncSat.h"
+
+// The engine's saturating truncation, under the name the editor uses.
 constexpr int32_t truncToInt32(double v)
 {
-    if (!(v == v))
-        return 0;
-    if (v >= 2147483647.0)
-        return INT32_MAX;
-    if (v <= -2147483648.0)
-        return INT32_MIN;
-    return static_cast<int32_t>(v);
+    return truncToInt(v);
 }
