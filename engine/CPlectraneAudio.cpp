@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "CPlectrane.h"
+#include "OutputEqTargets.h"
 #include "OutputSaturation.h"
 #include "cubicRingRead.h"
 #include "Subnormal.h"
@@ -256,14 +257,9 @@ void CPlectrane::renderSlice(float** outputs, int32_t offset, int32_t n, int cha
 
 void CPlectrane::blockEnd()
 {
-    const float bal = (params.apEqBalance * -2.f + 1.f) * -12.f;
-    const float lo = (params.apEqLowGain * -2.f + 1.f) * -12.f;
-    const float main = (params.apEqMainGain * -2.f + 1.f) * -12.f;
-    const float hi = (params.apEqHighGain * -2.f + 1.f) * -12.f;
-    const float loHz = 50.f + 2900.f * params.apEqLowFreq * params.apEqLowFreq;
-    const float hiHz = 100.f + 6900.f * params.apEqHighFreq * params.apEqHighFreq;
-    outputEqL.update(bal, lo, loHz, main, hi, hiHz);
-    outputEqR.update(bal, lo, loHz, main, hi, hiHz);
+    const OutputEqTargets t(params);
+    outputEqL.update(t.balanceDb, t.lowDb, t.lowHz, t.mainDb, t.highDb, t.highHz);
+    outputEqR.update(t.balanceDb, t.lowDb, t.lowHz, t.mainDb, t.highDb, t.highHz);
     stringHighpass.updateCoefficient();
     hornHighpass.updateCoefficient();
 }

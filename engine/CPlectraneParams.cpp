@@ -7,6 +7,7 @@
 #include "CPlectrane.h"
 #include "EditorHooks.h"
 #include "LfoSync.h"
+#include "OutputEqTargets.h"
 #include "ParamTable.h"
 #include "Wavetables.h"
 #include "truncSat.h"
@@ -21,12 +22,6 @@ const float kEqPlotFrequencies[CPlectrane::kEqPlotPoints] = {43, 84, 152, 296, 5
 bool isTuningId(int32_t id)
 {
     return id >= ParamIds::kStringTuningFirst && id < ParamIds::kHornTuningFirst + ParamIds::kTuningCount;
-}
-
-// Gain in dB of an output-EQ value: (1 - 2 v)(-12).
-float eqDb(float v)
-{
-    return (v * -2.f + 1.f) * -12.f;
 }
 
 float clampMacro(float g)
@@ -119,12 +114,9 @@ void CPlectrane::updateLfoSync(int lfo)
 
 void CPlectrane::computeEqCurve()
 {
-    const float lo = eqDb(params.apEqLowGain), hi = eqDb(params.apEqHighGain);
-    const float main = eqDb(params.apEqMainGain), bal = eqDb(params.apEqBalance);
-    const float fL = params.apEqLowFreq * params.apEqLowFreq * 2900.f + 50.f;
-    const float fH = params.apEqHighFreq * params.apEqHighFreq * 6900.f + 100.f;
+    const OutputEqTargets t(params);
     for (int i = 0; i < 26; i++)
-        eqPlotFilter.update(bal, lo, fL, main, hi, fH);
+        eqPlotFilter.update(t.balanceDb, t.lowDb, t.lowHz, t.mainDb, t.highDb, t.highHz);
     for (int i = 0; i < kEqImpulseLength; i++)
         eqImpulse[i] = eqPlotFilter.process(i == 0 ? 1.f : 0.f);
     for (int k = 0; k < kEqPlotPoints; k++) {
