@@ -55,6 +55,14 @@ void convertOldRecord(ProgramRecord& dst, const OldProgramRecord& old)
         link = {MidiLink::kNone, 0, 127};
 }
 
+void fillPatchChunkInfo(VstPatchChunkInfo* info, VstInt32 pluginVersion, VstInt32 elements)
+{
+    info->version = 1;
+    info->pluginUniqueID = CPlectrane::kUniqueId;
+    info->pluginVersion = pluginVersion;
+    info->numElements = elements;
+}
+
 bool hasXmlExtension(const char* name)
 {
     const char* dot = strrchr(name, '.');
@@ -148,19 +156,13 @@ bool CPlectrane::endSetProgram()
 
 VstInt32 CPlectrane::beginLoadBank(VstPatchChunkInfo* info)
 {
-    info->version = 1;
-    info->pluginUniqueID = kUniqueId;
-    info->pluginVersion = 2012;
-    info->numElements = kNumPrograms;
+    fillPatchChunkInfo(info, 2012, kNumPrograms);
     return 1;
 }
 
 VstInt32 CPlectrane::beginLoadProgram(VstPatchChunkInfo* info)
 {
-    info->version = 1;
-    info->pluginUniqueID = kUniqueId;
-    info->pluginVersion = 2014;
-    info->numElements = kNumParams;
+    fillPatchChunkInfo(info, 2014, kNumParams);
     return 1;
 }
 

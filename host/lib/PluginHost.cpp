@@ -3,6 +3,8 @@
 #include <cstring>
 #include <dlfcn.h>
 
+#include "AudioEffect.h"
+
 namespace {
 // The host being loaded: the entry point calls back before it has handed
 // out its effect record, so the callback finds that host here.
@@ -82,15 +84,13 @@ VstIntPtr PluginHost::answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, v
         return (VstIntPtr)&timeAnswer_;
     case audioMasterGetProductString:
         if (ptr) {
-            strncpy((char*)ptr, state_.productString.c_str(), kVstMaxProductStrLen - 1);
-            ((char*)ptr)[kVstMaxProductStrLen - 1] = 0;
+            vst_strncpy((char*)ptr, state_.productString.c_str(), kVstMaxProductStrLen);
             return 1;
         }
         return 0;
     case audioMasterGetVendorString:
         if (ptr) {
-            strncpy((char*)ptr, state_.vendorString.c_str(), kVstMaxVendorStrLen - 1);
-            ((char*)ptr)[kVstMaxVendorStrLen - 1] = 0;
+            vst_strncpy((char*)ptr, state_.vendorString.c_str(), kVstMaxVendorStrLen);
             return 1;
         }
         return 0;
