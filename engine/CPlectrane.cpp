@@ -11,6 +11,8 @@
 #include "Platform.h"
 #include "Wavetables.h"
 
+using namespace ParamIds;
+
 int32_t CPlectrane::host_2_param_map[CPlectrane::kNumParams];
 int32_t CPlectrane::param_2_host_map[CPlectrane::kNumParams];
 
@@ -135,10 +137,10 @@ void CPlectrane::setSampleRate(float rate)
     activeCount = 0;
     legatoVoiceActive = 0;
 
-    _setParam(2, params.cells[2]);
-    _setParam(0, params.cells[0]);
-    _setParam(5, params.cells[5]);
-    _setParam(3, params.cells[3]);
+    _setParam(2, params.cells[kLfo1Sync]);
+    _setParam(0, params.cells[kLfo1Rate]);
+    _setParam(5, params.cells[kLfo2Sync]);
+    _setParam(3, params.cells[kLfo2Rate]);
 
     reverb->updateSamplerate(true, rate);
 

@@ -11,6 +11,8 @@
 #include "cubicRingRead.h"
 #include "Subnormal.h"
 
+using namespace ParamIds;
+
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
@@ -91,7 +93,7 @@ void CPlectrane::processReplacing(float** /*inputs*/, float** outputs, VstInt32 
             v.clearHornRing();
 
     // 1. Tempo sync of the LFOs, only while one of them is synced.
-    if (params.cells[2] != 0.f || params.cells[5] != 0.f) {
+    if (params.cells[kLfo1Sync] != 0.f || params.cells[kLfo2Sync] != 0.f) {
         VstTimeInfo* info = getTimeInfo(3);
         if (info && (info->flags & (kVstTransportChanged | kVstTransportPlaying))) {
             info = getTimeInfo(kVstPpqPosValid | kVstTempoValid);
@@ -156,19 +158,19 @@ void CPlectrane::renderSlice(float** outputs, int32_t offset, int32_t n, int cha
         // 9, 10. High-pass, gains, DC blockers.
         s = stringHighpass.process(s);
         h = hornHighpass.process(h);
-        s *= stringGainSmoother.lowpass(clampGain(c[33]), 5.f);
-        h *= hornGainSmoother.lowpass(clampGain(c[43]), 5.f);
+        s *= stringGainSmoother.lowpass(clampGain(c[kStringGain]), 5.f);
+        h *= hornGainSmoother.lowpass(clampGain(c[kHornGain]), 5.f);
         stringDcState = 0.997 * stringDcState + 0.003 * s;
         s = (float)(s - stringDcState);
         hornDcState = 0.997 * hornDcState + 0.003 * h;
         h = (float)(h - hornDcState);
-        const float sendS = clampGain(c[35]), sendH = clampGain(c[45]);
+        const float sendS = clampGain(c[kStringFx]), sendH = clampGain(c[kHornFx]);
 
         float panS = s, panH = h;
-        if (!engineIdle && c[53] > 0.5f) {
+        if (!engineIdle && c[kEqOn] > 0.5f) {
             // 12. Body EQ.
             float w = 1.f;
-            if (c[86] != 0.f) {
+            if (c[kEqAb] != 0.f) {
                 const float angle = (float)(kTwoPi / rate) * 0.1743f * (float)bodyWobbleCounter;
                 w = (float)(1.0 - 0.212366 * sin((double)angle));
                 bodyWobbleCounter++;
@@ -178,8 +180,8 @@ void CPlectrane::renderSlice(float** outputs, int32_t offset, int32_t n, int cha
             }
             // Settings beyond 0..1 (preset files) would make the feedback
             // loop gain 1 or more and the taps leave the ring: held to 0..1.
-            const float e1 = eq1Smoother.smooth(clampToUnitRange(c[51]));
-            const float e2 = eq2Smoother.smooth(clampToUnitRange(c[52]));
+            const float e1 = eq1Smoother.smooth(clampToUnitRange(c[kEq1]));
+            const float e2 = eq2Smoother.smooth(clampToUnitRange(c[kEq2]));
             const float m = 2.f * w * e1;
             const float r = rateRatio;
             const float q = (float)((random.unit() - 0.5) * 1e-5);
@@ -198,14 +200,14 @@ void CPlectrane::renderSlice(float** outputs, int32_t offset, int32_t n, int cha
         }
 
         // 13. Pans.
-        const float ps = c[34], ph = c[44];
+        const float ps = c[kStringPan], ph = c[kHornPan];
         float L = (1.f - ps) * panS + (1.f - ph) * panH;
         float R = ps * panS + ph * panH;
         float oL = L, oR = R;
 
         // 14. Reverb with the chorus.
-        if (!engineIdle && c[57] > 0.5f) {
-            reverb->setwidth(c[54]);
+        if (!engineIdle && c[kFxOn] > 0.5f) {
+            reverb->setwidth(c[kFx1]);
             float wL = 0.f, wR = 0.f;
             reverb->processmix(flushSubnormal(sendS * s), flushSubnormal(sendH * h), wL, wR);
             wL = flushSubnormal(wL);
@@ -216,7 +218,7 @@ void CPlectrane::renderSlice(float** outputs, int32_t offset, int32_t n, int cha
             // (A legato voice 0 that its follower has ended counts as quiet.)
             const bool legatoSounding = legatoVoiceActive && !(voices[0].flags & CVoice::kFinished);
             engineIdle = (reverb->Idle() && activeCount == 0 && !legatoSounding) ? 1 : 0;
-            if (c[87] > 0.5f) {
+            if (c[kFxAb] > 0.5f) {
                 float cL, cR;
                 chorus.tick(L, R, cL, cR);
                 oL = (oL + cL) * 0.5f;
@@ -225,7 +227,7 @@ void CPlectrane::renderSlice(float** outputs, int32_t offset, int32_t n, int cha
         }
 
         // 15. Master gain, steered to 0 while a program loads.
-        const float g = masterGainSmoother.smooth(isLoading ? 0.f : clampGain(c[59]));
+        const float g = masterGainSmoother.smooth(isLoading ? 0.f : clampGain(c[kMasterGain]));
 
         // 16. Output section.
         if (params.apEqOn <= 0.5f) {

@@ -12,6 +12,8 @@
 #include "Wavetables.h"
 #include "truncSat.h"
 
+using namespace ParamIds;
+
 namespace {
 
 const float* const kLfoTables[5] = {g_sin_lfo, g_tri_lfo, g_sqr_lfo, g_ramp_up_lfo, g_ramp_do_lfo};
@@ -52,18 +54,18 @@ static float* liveCell(Params& p, int32_t id)
     if (id < 0)
         return nullptr;
     if (id < ParamIds::kCellCount)
-        return id == 84 ? &p.lfoModeValue : &p.cells[id];
+        return id == kLfosAsEnv ? &p.lfoModeValue : &p.cells[id];
     switch (id) {
-    case 170: return &p.apEqLowGain;
-    case 171: return &p.apEqLowFreq;
-    case 172: return &p.apEqHighGain;
-    case 173: return &p.apEqHighFreq;
-    case 174: return &p.apEqMainGain;
-    case 175: return &p.apEqBalance;
-    case 176: return &p.apEqMode;
-    case 177: return &p.apEqOn;
-    case 179: return &p.gainMacro;
-    case 180: return &p.xmModif;
+    case kLowShelfGain: return &p.apEqLowGain;
+    case kLowShelfFreq: return &p.apEqLowFreq;
+    case kHighShelfGain: return &p.apEqHighGain;
+    case kHighShelfFreq: return &p.apEqHighFreq;
+    case kEqMainGain: return &p.apEqMainGain;
+    case kEqBalance: return &p.apEqBalance;
+    case kEqMode: return &p.apEqMode;
+    case kOutputEqOn: return &p.apEqOn;
+    case kGainMacro: return &p.gainMacro;
+    case kXmModif: return &p.xmModif;
     default: return nullptr;
     }
 }
@@ -79,21 +81,21 @@ void CPlectrane::renewPitchRatios(int32_t id)
     const float* c = params.cells;
     // Cents in 64 bits: values far outside 0..1 (preset files) cannot
     // overflow them.
-    const int64_t t = truncToInt(200.f * c[82] - 100.f);
-    bool horn = id == 39 || id == 40 || id == 82;
-    bool string = id == 28 || id == 29 || id == 82;
+    const int64_t t = truncToInt(200.f * c[kMasterPitch] - 100.f);
+    bool horn = id == kHornCoarse || id == kHornFine || id == kMasterPitch;
+    bool string = id == kStringCoarse || id == kStringFine || id == kMasterPitch;
     if (horn) {
         const int64_t cents =
-            t + 100 * (int64_t)truncToInt(24.f * c[39] + 0.5f) + truncToInt(200.f * c[40] + 0.5f) - 1300;
+            t + 100 * (int64_t)truncToInt(24.f * c[kHornCoarse] + 0.5f) + truncToInt(200.f * c[kHornFine] + 0.5f) - 1300;
         params.hornPitchRatio = (float)pow(2.0, (double)cents / 1200.0);
         params.hornPeriodRatio = 1.f / params.hornPitchRatio;
     }
     if (string) {
         const int64_t cents =
-            t + 100 * (int64_t)truncToInt(24.f * c[28] + 0.5f) + truncToInt(200.f * c[29] + 0.5f) - 1300;
+            t + 100 * (int64_t)truncToInt(24.f * c[kStringCoarse] + 0.5f) + truncToInt(200.f * c[kStringFine] + 0.5f) - 1300;
         params.stringPeriodRatio = 1.f / (float)pow(2.0, (double)cents / 1200.0);
     }
-    if (id == 82)
+    if (id == kMasterPitch)
         params.masterPitchRatio = (float)pow(2.0, (double)t / 1200.0);
 }
 
@@ -162,35 +164,35 @@ void CPlectrane::_setParam(int32_t id, float v)
     if (float* cell = liveCell(params, id))
         *cell = v;
     switch (id) {
-    case 1:
-    case 4: {
+    case kLfo1Type:
+    case kLfo2Type: {
         int32_t n = truncToInt(4.f * v + 0.5f);
         if (n >= 0 && n <= 4)
-            (id == 1 ? params.lfoTable1 : params.lfoTable2) = kLfoTables[n];
+            (id == kLfo1Type ? params.lfoTable1 : params.lfoTable2) = kLfoTables[n];
         break;
     }
-    case 17:
-    case 18: {
-        const float x = params.cells[90] >= 0.5f ? 36.f * v - 18.f : 0.4f * v - 0.2f;
-        (id == 17 ? params.am1Ratio : params.am2Ratio) = (float)pow(2.0, (double)x / 12.0);
+    case kLipsAm1:
+    case kLipsAm2: {
+        const float x = params.cells[kLipsMoreAm] >= 0.5f ? 36.f * v - 18.f : 0.4f * v - 0.2f;
+        (id == kLipsAm1 ? params.am1Ratio : params.am2Ratio) = (float)pow(2.0, (double)x / 12.0);
         break;
     }
-    case 28:
-    case 29:
-    case 39:
-    case 40:
-    case 82:
+    case kStringCoarse:
+    case kStringFine:
+    case kHornCoarse:
+    case kHornFine:
+    case kMasterPitch:
         renewPitchRatios(id);
         break;
-    case 37:
-        params.cells[37] = 2.f * params.cells[21] > 1.2f ? 0.759f * v + 0.004f : v + 0.004f;
+    case kHornBr:
+        params.cells[kHornBr] = 2.f * params.cells[kLipsBr] > 1.2f ? 0.759f * v + 0.004f : v + 0.004f;
         break;
-    case 54:
-    case 55:
-    case 56:
-    case 57:
-        if (params.cells[57] > 0.5f) {
-            const float room = params.cells[54], damp = params.cells[55], mix = params.cells[56];
+    case kFx1:
+    case kFx2:
+    case kFx3:
+    case kFxOn:
+        if (params.cells[kFxOn] > 0.5f) {
+            const float room = params.cells[kFx1], damp = params.cells[kFx2], mix = params.cells[kFx3];
             reverb->setdamp(2.f - 2.f * damp);
             reverb->setroomsize(room);
             reverb->setwet(0.9f * mix);
@@ -198,19 +200,19 @@ void CPlectrane::_setParam(int32_t id, float v)
             reverb->setNotIdle();
         }
         break;
-    case 58: {
+    case kPoly: {
         int32_t n = truncToInt(7.f * v + 0.5f);
         if (n >= 0 && n <= 7)
             polyLimit = 2 * (n + 1);
         break;
     }
-    case 83:
+    case kPbRange:
         params.bendRange = truncToInt(12.f * v + 0.5f);
         break;
-    case 84:
+    case kLfosAsEnv:
         params.lfoMode = truncToInt(5.f * v + 0.5f);
         break;
-    case 94: {
+    case kHornPitchTrack: {
         static const float kFixedNotes[3] = {0.f, 72.f, 96.f};
         int32_t n = truncToInt(2.f * v + 0.5f);
         if (n >= 0 && n <= 2)
@@ -222,8 +224,8 @@ void CPlectrane::_setParam(int32_t id, float v)
     }
 
     // 4. LFO increments.
-    if (id == 0 || id == 2 || id == 3 || id == 5) {
-        const int lfo = (id == 0 || id == 2) ? 1 : 2;
+    if (id == kLfo1Rate || id == kLfo1Sync || id == kLfo2Rate || id == kLfo2Sync) {
+        const int lfo = (id == kLfo1Rate || id == kLfo1Sync) ? 1 : 2;
         const float sync = params.cells[lfo == 1 ? 2 : 5];
         if (sync == 0.f) {
             const float r = params.cells[lfo == 1 ? 0 : 3];
@@ -268,7 +270,7 @@ void CPlectrane::_setParam(int32_t id, float v)
         ed->setParamDirty(id);
 
     // 7.
-    params.waveToNoise = params.cells[95];
+    params.waveToNoise = params.cells[kWaveToNoise];
 
     // 8. A change of the legato switch forgets the held notes.
     if (id == ParamIds::kLegato && lastNoteStack[0] != -1)
@@ -276,22 +278,22 @@ void CPlectrane::_setParam(int32_t id, float v)
             n = -1;
 
     // 9. The EQ curve, only while its plot is on screen.
-    if (id >= 170 && id <= 175 && !eqPlotHidden && ed && ed->isEditorOpen()) {
+    if (id >= kLowShelfGain && id <= kEqBalance && !eqPlotHidden && ed && ed->isEditorOpen()) {
         computeEqCurve();
         if (editorHooks && editorHooks->isEditorOpen())
             editorHooks->set_magnitude_plot_dirty();
     }
 
     // 10. The LFO views follow their rate, shape and mode.
-    if (ed && (id == 0 || id == 1 || id == 3 || id == 4 || id == 84))
+    if (ed && (id == kLfo1Rate || id == kLfo1Type || id == kLfo2Rate || id == kLfo2Type || id == kLfosAsEnv))
         ed->set_lfo_views_dirty();
 
     // 11. The live value of id 9 stays within 0.01 and 0.93.
-    if (id == 9) {
-        if (params.cells[9] > 0.93f)
-            params.cells[9] = 0.93f;
-        else if (params.cells[9] < 0.01f)
-            params.cells[9] = 0.01f;
+    if (id == kPluckFloor) {
+        if (params.cells[kPluckFloor] > 0.93f)
+            params.cells[kPluckFloor] = 0.93f;
+        else if (params.cells[kPluckFloor] < 0.01f)
+            params.cells[kPluckFloor] = 0.01f;
     }
 }
 
@@ -312,7 +314,7 @@ void CPlectrane::init()
     params.lfo1Increment = params.lfo2Increment = 0.f;
     params.bendRange = 4;
 
-    for (int32_t id = 0; id <= 95; id++)
+    for (int32_t id = 0; id <= kWaveToNoise; id++)
         if (paramHasDefault(id))
             *liveCell(params, id) = paramDefault(id);
     params.gainMacro = params.xmModif = 0.5f;

@@ -12,6 +12,8 @@
 #include "Platform.h"
 #include "PresetPathTable.h"
 
+using namespace ParamIds;
+
 namespace {
 
 constexpr int32_t kProgramNameChars = 23; // what the name calls keep
@@ -48,8 +50,8 @@ void convertOldRecord(ProgramRecord& dst, const OldProgramRecord& old)
     memset(&dst, 0, sizeof(dst));
     for (int id = 0; id <= 168; id++)
         dst.values[id] = old.values[id];
-    dst.values[87] = 0.f;
-    dst.values[93] = 0.f;
+    dst.values[kFxAb] = 0.f;
+    dst.values[kSaAlgo] = 0.f;
     copyName(dst.name, old.name, sizeof(old.name), ProgramRecord::kNameSize - 1);
     for (MidiLink& link : dst.links)
         link = {MidiLink::kNone, 0, 127};

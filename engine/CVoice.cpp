@@ -7,6 +7,8 @@
 #include "Subnormal.h"
 #include "VoiceTuning.h"
 
+using namespace ParamIds;
+
 namespace {
 
 float sq(float x) { return x * x; }
@@ -99,7 +101,7 @@ void CVoice::initialize(double rate, const VoiceContext& ctx)
 void CVoice::setPitch(int n)
 {
     const Params& p = *params;
-    int transpose = p[81] > 0.5f ? 12 : 0;
+    int transpose = p[kOctaveTranspose] > 0.5f ? 12 : 0;
     double rate = 2.0 * hostRate;
     double f = 440.0 * pow(2.0, (n - 69 - transpose) / 12.0);
     period = rate / f;
@@ -139,12 +141,12 @@ void CVoice::on_note_on(int noteIn, int velocity, bool retrigger)
         int s = ampEnv.getState();
         if (s == AdsrEnvelope::kRelease || s == AdsrEnvelope::kIdle)
             ampEnv.retrigger();
-        lipEnv.configure(2000.f * sq(p[78]), 0.f, 1.f, 2000.f * sq(p[79]), 2.f * hostRate, lipStart);
+        lipEnv.configure(2000.f * sq(p[kLipsA]), 0.f, 1.f, 2000.f * sq(p[kLipsR]), 2.f * hostRate, lipStart);
     } else {
         lipStart = 0.f;
-        ampEnv.configure(2000.f * sq(p[47]), 8000.f * sq(p[48]), p[49], 2000.f * sq(p[50]), ratec, 0.f);
-        lipEnv.configure(2000.f * sq(p[78]), 0.f, 1.f, 2000.f * sq(p[79]), ratec, 0.f);
-        lipBias = 0.559f * p[23] * vel2 - 2.f * p[21];
+        ampEnv.configure(2000.f * sq(p[kEnvA]), 8000.f * sq(p[kEnvD]), p[kEnvS], 2000.f * sq(p[kEnvR]), ratec, 0.f);
+        lipEnv.configure(2000.f * sq(p[kLipsA]), 0.f, 1.f, 2000.f * sq(p[kLipsR]), ratec, 0.f);
+        lipBias = 0.559f * p[kLipsVelo] * vel2 - 2.f * p[kLipsBr];
         if (!legato) {
             hornLine.clear();
             lfo2Value = 0.f;
@@ -156,7 +158,7 @@ void CVoice::on_note_on(int noteIn, int velocity, bool retrigger)
             stringLpState = 0.f;
         }
         lfo1Phase = lfo2Phase = wavePhase = 0.f;
-        noiseVelocity = vel2 * p[14] + (1.f - p[14]);
+        noiseVelocity = vel2 * p[kNoiseVelo] + (1.f - p[kNoiseVelo]);
     }
     setNoteValues(n, vel);
     flags = 0;
@@ -181,8 +183,8 @@ void CVoice::setNoteValues(int n, float vel)
     stringPeriod = period / pow(2.0, stringCents / 1200.0);
 
     int d = n - 69;
-    lipKeyTrack = d / 127.f * (2.f * p[22] - 1.f);
-    hornLevel = 1.f + d * (12.f * p[80] - 5.f) / 127.f;
+    lipKeyTrack = d / 127.f * (2.f * p[kLipsKtk] - 1.f);
+    hornLevel = 1.f + d * (12.f * p[kHornKtk] - 5.f) / 127.f;
     float t = (float)(0.4 + 0.516 * atan(4.0 * (n - 39) / 127.0));
     am1Detune = (1.f - t) * p.am1Ratio + t;
     am2Detune = (1.f - t) * p.am2Ratio + t;
@@ -190,7 +192,7 @@ void CVoice::setNoteValues(int n, float vel)
     // Horn low-pass. The polynomial's coefficient keeps its pole inside the
     // unit circle only between -1 and 0; at host rates below about 10.5 kHz
     // or above about 390 kHz it is held at the nearest stable value.
-    float x = ((1.f - p[23]) + 0.3f + 0.7f * p[23] * vel2) * p[38] * 10.f + 1.f;
+    float x = ((1.f - p[kLipsVelo]) + 0.3f + 0.7f * p[kLipsVelo] * vel2) * p[kHornLp] * 10.f + 1.f;
     double cutoff = fc * pow(2.0, x) + (90.0 * n + 1620.0) / 127.0;
     cutoff = cutoff < 10.0 ? 10.0 : (cutoff > 20000.0 ? 20000.0 : cutoff);
     if (!std::isfinite(cutoff))
@@ -199,24 +201,24 @@ void CVoice::setNoteValues(int n, float vel)
     double c = 17.076923 * pow(w, 5) - 41.47669 * pow(w, 4) + 40.74493 * pow(w, 3)
         - 21.503861 * w * w + 6.3398526 * w - 1.0000809;
     hornLpCoef = (float)(c < -0.9999999 ? -0.9999999 : (c > 0.0 ? 0.0 : c));
-    hornLpOn = p[38] < 0.9f;
+    hornLpOn = p[kHornLp] < 0.9f;
 
     // String loss: rings 10 / g seconds to -60 dB.
-    double g = pow(261.6255653006 / fc, 2.0 * p[25] - 1.0);
+    double g = pow(261.6255653006 / fc, 2.0 * p[kStringKtk] - 1.0);
     // Flushed here once rather than on every tick.
     stringLoss = flushSubnormal((float)pow(0.001, period * g / (10.0 * ratec)));
 
     // String low-pass.
-    double sc = pow(2.0, 6.0 * p[26] + 1.0) * fc - 90.0;
+    double sc = pow(2.0, 6.0 * p[kStringLp] + 1.0) * fc - 90.0;
     double omega = 2.0 * M_PI * (sc > 20000.0 ? 20000.0 : sc);
     double b = 2.0 - cos(omega / ratec);
     stringLpCoef = (float)(sqrt(b * b - 1.0) - b);
-    stringLpOn = p[26] < 0.99f;
+    stringLpOn = p[kStringLp] < 0.99f;
 
     // Noise key tracking.
     float kt = (n - 71) * 2.8f / 127.f + 0.4f;
     kt = kt < 0.01f ? 0.01f : (kt > 0.99f ? 0.99f : kt);
-    float nk = 2.f * p[13] - 1.f;
+    float nk = 2.f * p[kNoiseKtk] - 1.f;
     if (nk > 0.f)
         noiseKeyFactor = (1.f - nk) + kt * nk;
     else if (nk < 0.f)
@@ -224,7 +226,7 @@ void CVoice::setNoteValues(int n, float vel)
     else
         noiseKeyFactor = 1.f;
 
-    stiffness = p[92];
+    stiffness = p[kStringStiffness];
 
     float h = halfFreq;
     if (h < 220.f)
@@ -252,9 +254,9 @@ void CVoice::buildPluck(float vel)
 {
     const Params& p = *params;
     double r = random ? random->unit() : 0.0;
-    double rnd = 1.0 - p[85] * r;
-    float amp = ((1.f - p[6]) + p[6] * vel * vel) * p[10];
-    pluckEnv.build(period, rnd, p[7], p[8], p[9], amp);
+    double rnd = 1.0 - p[kPluckRand] * r;
+    float amp = ((1.f - p[kPluckVelo]) + p[kPluckVelo] * vel * vel) * p[kPluckGain];
+    pluckEnv.build(period, rnd, p[kPluckSymm], p[kPluckWidth], p[kPluckFloor], amp);
 }
 
 void CVoice::on_note_off()

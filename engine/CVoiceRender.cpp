@@ -12,6 +12,8 @@
 #include "Wavetables.h"
 #include "softClip.h"
 
+using namespace ParamIds;
+
 namespace {
 
 constexpr float kFloatMin = 1.1754944e-38f;
@@ -43,7 +45,7 @@ inline float CVoice::stepLfo2(const Params& p, float lfo1, float env)
     const float* table = p.lfoTable2 ? p.lfoTable2 : g_sin_lfo;
     int32_t mode = p.lfoMode;
     int32_t oneShot = (mode == 3 || mode == 4) ? (table == g_sqr_lfo ? 255 : 128) : 0;
-    float mul = 2.f + 2.f * p[60] * lfo1 - 2.f * p[75] * env;
+    float mul = 2.f + 2.f * p[kLfo1ToLfo2] * lfo1 - 2.f * p[kEnv1ToLfo2] * env;
     float raw = stepLfoPhase(lfo2Phase, mul * p.lfo2Increment, table, oneShot);
     if (mode == 3)
         return -raw;
@@ -70,22 +72,22 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     }
 
     // 2. Tick flags.
-    const float pe = p[20];
+    const float pe = p[kLipsPe];
     const float peHigh = pe > 0.5f ? 2.f * (pe - 0.5f) : 0.f;
     const float peLow = pe < 0.5f ? 2.f * pe : 0.f;
-    const bool hornOn = p[43] != 0.f || p[46] != 0.f;
+    const bool hornOn = p[kHornGain] != 0.f || p[kHornXm] != 0.f;
     const bool legato = isLegato(p);
     const bool control = controlCounter == 0;
     // Switches read once per tick (the parameter block does not change
     // during a tick).
-    const bool saAlgo = p[93] > 0.5f;
-    const bool coupled = p[32] > 0.5f;
+    const bool saAlgo = p[kSaAlgo] > 0.5f;
+    const bool coupled = p[kStringCp] > 0.5f;
 
     // 3.
     if (control) {
-        noiseFilter.setC2(p[12] * p[12]);
-        loopHighpass.setC0(0.004f * (p[27] * p[27]));
-        stringHpOn = p[27] > 0.01f;
+        noiseFilter.setC2(p[kNoiseBw] * p[kNoiseBw]);
+        loopHighpass.setC0(0.004f * (p[kStringHp] * p[kStringHp]));
+        stringHpOn = p[kStringHp] > 0.01f;
     }
 
     // 4, 5. Envelopes.
@@ -105,7 +107,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
 
     // 8. Horn delay target.
     if (control) {
-        const double mod = 1.0 - 0.04 * p[65] * lfo1;
+        const double mod = 1.0 - 0.04 * p[kLfo1ToHornPitch] * lfo1;
         if (!legato) {
             hornLine.delay = bendP * hornPeriod * p.hornPeriodRatio * mod;
             hornLine.ratio = 1.0;
@@ -119,13 +121,13 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     const float lfo2 = stepLfo2(p, lfo1, env);
     lfo2Value = lfo2;
     if (control)
-        lfo1RateMod = 2.f + 2.f * p[66] * lfo2 - 2.f * p[74] * env;
+        lfo1RateMod = 2.f + 2.f * p[kLfo2ToLfo1] * lfo2 - 2.f * p[kEnv1ToLfo1] * env;
 
     // 11, 12.
     float bendF = bendPitchGlide.smooth(p.bendPitchRatio);
     if (noBend)
         bendF = 1.f;
-    const bool amBoost = p[90] >= 0.5f;
+    const bool amBoost = p[kLipsMoreAm] >= 0.5f;
     const float amA = amBoost ? p.am1Ratio : 1.f;
     const float amB = amBoost ? p.am2Ratio : 1.f;
 
@@ -134,9 +136,9 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
 
     // 21. String delay target. It depends on nothing of steps 13 to 19, so
     // it comes before them and both lines are read at once.
-    const bool stiff = p[92] > 0.001f;
+    const bool stiff = p[kStringStiffness] > 0.001f;
     if (control) {
-        double dd = bendP * (1.0 + 0.01 * p[71] * lfo2Value) * (1.0 - std::fabs(0.01 * p[30] * lastString))
+        double dd = bendP * (1.0 + 0.01 * p[kLfo2ToStringPitch] * lfo2Value) * (1.0 - std::fabs(0.01 * p[kStringSm] * lastString))
             * stringPeriod * p.stringPeriodRatio;
         if (saAlgo)
             dd += 2.8 * rateRatio;
@@ -145,7 +147,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
             if (normFreq < 1e-34f)
                 normFreq = 1e-34f;
             const float nf = normFreq;
-            stiffness = 0.001f * p[92] + 0.999f * stiffness;
+            stiffness = 0.001f * p[kStringStiffness] + 0.999f * stiffness;
             const float s = 0.99f * stiffness * stiffness;
             d = d - s / nf;
             allpassCoef = (1.f - 3.9f * nf * s) / (1.f + 3.9f * nf * s);
@@ -190,7 +192,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
 
     // 16.
     if (control)
-        noiseFilter.setC0(noiseKeyFactor * 0.9f * (p[11] * p[11]) * (1.f - 2.f * p[61] * lfo1));
+        noiseFilter.setC0(noiseKeyFactor * 0.9f * (p[kNoiseFreq] * p[kNoiseFreq]) * (1.f - 2.f * p[kLfo1ToNoiseFreq] * lfo1));
 
     // 17, 18. Noise and its mix with the wave.
     float n = (float)noise->next() / 16384.f;
@@ -202,7 +204,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     filtered += (lowWave ? 0.4f * (1.f - w) : 0.4f) * n;
     const float bp = noiseFilter.process(filtered);
     const float noiseMix = noiseVelocity * direct + noiseVelocity * bp;
-    const float stringNoise = (lowWave ? 3.f : 1.2f) * noiseMix * p[15];
+    const float stringNoise = (lowWave ? 3.f : 1.2f) * noiseMix * p[kNoiseString];
 
     // 22, 23. String read (above), coupled string.
     float g = 1.f;
@@ -215,7 +217,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
 
     // 24, 25. Inversion, stiffness all-pass.
     x = flushSubnormal(x);
-    if (p[31] > 0.5f)
+    if (p[kStringWi] > 0.5f)
         x = -x;
     if (stiff) {
         const float t = -x;
@@ -231,7 +233,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
         const float c = legato ? stringLpGlide.smooth(stringLpCoef) : stringLpCoef;
         const float y = x + c * (x - stringLpState);
         stringLpState = flushSubnormal(y);
-        x = p[26] * dry + (1.f - p[26]) * y;
+        x = p[kStringLp] * dry + (1.f - p[kStringLp]) * y;
     }
 
     // 27, 28, 29. Clamp, output DC tracker.
@@ -256,7 +258,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
             am2 = readTable(g_sine_table, amPhase2, i2);
         }
         advancePhase(amPhase1, i1, am1Detune * inc * amA);
-        advancePhase(amPhase2, i2, (1.f + 0.08f * p[63] * lfo1) * (1.f + 0.01f * p[77] * env) * inc * am2Detune * amB);
+        advancePhase(amPhase2, i2, (1.f + 0.08f * p[kLfo1ToAm2] * lfo1) * (1.f + 0.01f * p[kEnv1ToAm2] * env) * inc * am2Detune * amB);
 
         float h = flushSubnormal(hornTap);
         if (hornLpOn) {
@@ -264,11 +266,11 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
             h = flushSmall(h + c * (h - hornLpState));
             hornLpState = h;
         }
-        hs = hornSaturate(p[41], h, hornSaturator, hornSmoothState, hornSmoothK);
+        hs = hornSaturate(p[kHornSm], h, hornSaturator, hornSmoothState, hornSmoothK);
         const float a = lipBias + 0.42f;
         const float b = 0.58f - lipBias;
-        fb1 = (b * p[21] * (1.f - lfo1 * p[64]) + a) * hs;
-        fb2 = (b * p[37] + a) * hs;
+        fb1 = (b * p[kLipsBr] * (1.f - lfo1 * p[kLfo1ToLips]) + a) * hs;
+        fb2 = (b * p[kHornBr] + a) * hs;
     }
 
     // 15. Lip clamp.
@@ -282,21 +284,21 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     // 19. Horn excitation and write.
     float hornOut = 0.f;
     if (hornOn) {
-        const float lipA = lfo2Value * -0.4f * p[68];
-        const float wi = p[42] <= 0.5f ? 1.f : -1.f;
+        const float lipA = lfo2Value * -0.4f * p[kLfo2ToLipsA];
+        const float wi = p[kHornWi] <= 0.5f ? 1.f : -1.f;
         float drive = lip;
         if (pe > 0.5f)
-            drive = (p[19] + lipKeyTrack) * lip + am2;
+            drive = (p[kLipsResonance] + lipKeyTrack) * lip + am2;
         drive = drive * (am1 * env * peHigh * 0.004f + fb2c + lipA);
-        const float noiseHorn = p[16] * noiseMix * (1.f - lfo1 * p[62]);
-        float in = (lipA + 1.f) * noiseHorn + (env * p[73] + 1.f) * stringToHorn + drive + wi * lips;
+        const float noiseHorn = p[kNoiseHorn] * noiseMix * (1.f - lfo1 * p[kLfo1ToNoiseHorn]);
+        float in = (lipA + 1.f) * noiseHorn + (env * p[kEnv1ToXm1] + 1.f) * stringToHorn + drive + wi * lips;
         if (saAlgo) {
             hornDc = 0.997 * hornDc + 0.003 * in;
             in = (float)((in - hornDc) + 0.5 * env);
         }
         hornLine.write(in);
         hornOut = flushSubnormal(hornLevel * hs);
-        float xs = flushSubnormal(p[46] * hs * (lfo2Value * p[70] + 1.f) * (env * p[72] + 1.f));
+        float xs = flushSubnormal(p[kHornXm] * hs * (lfo2Value * p[kLfo2ToXm2] + 1.f) * (env * p[kEnv1ToXm2] + 1.f));
         hornToString = flushSubnormal(softClip(xs));
     } else {
         hornToString = 0.f;
@@ -309,18 +311,18 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     else
         gain = coupled ? stringLoss + 0.1f : stringLoss + 0.00002f;
     float fb = gain * x;
-    const float lfoS = lfo2Value * p[67] + 1.f;
+    const float lfoS = lfo2Value * p[kLfo2ToNoiseString] + 1.f;
     lastString = x;
     float pl = flushSubnormal(pluckEnv.step());
     if (stringHpOn) {
-        if (p[46] < 0.01f) {
+        if (p[kHornXm] < 0.01f) {
             if (pl > 0.f)
-                pl *= 1.001f - p[27];
+                pl *= 1.001f - p[kStringHp];
         } else {
             fb = flushSubnormal(loopHighpass.process(flushSubnormal(fb)));
         }
     }
-    const float dc = p[89] > 0.5f ? 0.1f : 0.001f;
+    const float dc = p[kStringDc] > 0.5f ? 0.1f : 0.001f;
     if (pluckEnv.remaining > 0)
         fb = stringNoise * lfoS + pl + fb;
     if (lfoS > 1.8f)
@@ -333,9 +335,9 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     stringLine.write(in);
 
     // 39, 40. Outputs and the string-to-horn term of the next tick.
-    float sOut = 2.f * x * env * (1.f - p[69] * lfo2Value) * g;
+    float sOut = 2.f * x * env * (1.f - p[kLfo2ToStringGain] * lfo2Value) * g;
     float hOut = 2.f * hornOut * env;
-    stringToHorn = flushSubnormal(-x * p[36]);
+    stringToHorn = flushSubnormal(-x * p[kStringXm]);
 
     // 41. Sub-oscillator.
     if (p.subOscOn > 0) {

@@ -1,5 +1,6 @@
 // The parameter table and the texts made from it.
 #include "ParamTable.h"
+#include "ParamId.h"
 
 #include "truncSat.h"
 
@@ -204,6 +205,70 @@ constexpr bool keyListIsFull()
     return n == ParamTableSize::kPresetKeyCount;
 }
 static_assert(keyListIsFull(), "the key runs must fill the key list");
+
+// The named ids against the rows: each name sits at the id whose row carries
+// that parameter's name.
+constexpr bool sameText(const char* a, const char* b)
+{
+    while (*a && *a == *b) {
+        a++;
+        b++;
+    }
+    return *a == *b;
+}
+
+constexpr bool namedAt(int id, const char* name) { return sameText(kRows[kRowOfId[id]].name, name); }
+
+namespace P = ParamIds;
+static_assert(namedAt(P::kLfo1Rate, "LFO1 rate") && namedAt(P::kLfo1Type, "LFO1 type") && namedAt(P::kLfo1Sync, "LFO1 sync")
+              && namedAt(P::kLfo2Rate, "LFO2 rate") && namedAt(P::kLfo2Type, "LFO2 type") && namedAt(P::kLfo2Sync, "LFO2 sync"));
+static_assert(namedAt(P::kPluckVelo, "Pluck Velo") && namedAt(P::kPluckSymm, "Pluck Symm") && namedAt(P::kPluckWidth, "Pluck Width")
+              && namedAt(P::kPluckFloor, "Pluck Floor") && namedAt(P::kPluckGain, "Pluck Gain"));
+static_assert(namedAt(P::kNoiseFreq, "Noise freq") && namedAt(P::kNoiseBw, "Noise bw") && namedAt(P::kNoiseKtk, "Noise Ktk")
+              && namedAt(P::kNoiseVelo, "Noise velo") && namedAt(P::kNoiseString, "Noise String") && namedAt(P::kNoiseHorn, "Noise Horn"));
+static_assert(namedAt(P::kLipsAm1, "Lips am1") && namedAt(P::kLipsAm2, "Lips am2") && namedAt(P::kLipsResonance, "Lips Resonance")
+              && namedAt(P::kLipsPe, "Lips PE") && namedAt(P::kLipsBr, "Lips B+R") && namedAt(P::kLipsKtk, "Lips Ktk")
+              && namedAt(P::kLipsVelo, "Lips Velo"));
+static_assert(namedAt(P::kGlide, "Glide") && namedAt(P::kStringKtk, "String Ktk") && namedAt(P::kStringLp, "String LP")
+              && namedAt(P::kStringHp, "String HP") && namedAt(P::kStringCoarse, "String coarse") && namedAt(P::kStringFine, "String fine")
+              && namedAt(P::kStringSm, "String SM") && namedAt(P::kStringWi, "String Wi") && namedAt(P::kStringCp, "String CP")
+              && namedAt(P::kStringGain, "String Gain") && namedAt(P::kStringPan, "String Pan") && namedAt(P::kStringFx, "String FX")
+              && namedAt(P::kStringXm, "String XM"));
+static_assert(namedAt(P::kHornBr, "Horn B+R") && namedAt(P::kHornLp, "Horn LP") && namedAt(P::kHornCoarse, "Horn coarse")
+              && namedAt(P::kHornFine, "Horn fine") && namedAt(P::kHornSm, "Horn SM") && namedAt(P::kHornWi, "Horn Wi")
+              && namedAt(P::kHornGain, "Horn Gain") && namedAt(P::kHornPan, "Horn Pan") && namedAt(P::kHornFx, "Horn FX")
+              && namedAt(P::kHornXm, "Horn XM"));
+static_assert(namedAt(P::kEnvA, "Env A") && namedAt(P::kEnvD, "Env D") && namedAt(P::kEnvS, "Env S") && namedAt(P::kEnvR, "Env R"));
+static_assert(namedAt(P::kEq1, "EQ 1") && namedAt(P::kEq2, "EQ 2") && namedAt(P::kEqOn, "EQ on") && namedAt(P::kFx1, "FX 1")
+              && namedAt(P::kFx2, "FX 2") && namedAt(P::kFx3, "FX 3") && namedAt(P::kFxOn, "FX on") && namedAt(P::kPoly, "Poly")
+              && namedAt(P::kMasterGain, "Master Gain"));
+static_assert(namedAt(P::kLfo1ToLfo2, "lfo1 to lfo2") && namedAt(P::kLfo1ToNoiseFreq, "lfo1 to noise fq")
+              && namedAt(P::kLfo1ToNoiseHorn, "lfo1 to noise horn") && namedAt(P::kLfo1ToAm2, "lfo1 to am2")
+              && namedAt(P::kLfo1ToLips, "lfo1 to lips") && namedAt(P::kLfo1ToHornPitch, "lfo1 to horn pitch"));
+static_assert(namedAt(P::kLfo2ToLfo1, "lfo2 to lfo1") && namedAt(P::kLfo2ToNoiseString, "lfo2 to noise string")
+              && namedAt(P::kLfo2ToLipsA, "lfo2 to Lips A") && namedAt(P::kLfo2ToStringGain, "lfo2 string gain")
+              && namedAt(P::kLfo2ToXm2, "lfo2 to XM 2") && namedAt(P::kLfo2ToStringPitch, "lfo2 to string pitch"));
+static_assert(namedAt(P::kEnv1ToXm2, "env1 to XM 2") && namedAt(P::kEnv1ToXm1, "env1 to XM 1") && namedAt(P::kEnv1ToLfo1, "env1 to lfo1")
+              && namedAt(P::kEnv1ToLfo2, "env1 to lfo2") && namedAt(P::kEnv1ToNoiseHorn, "env1 to noise horn")
+              && namedAt(P::kEnv1ToAm2, "env1 to am2"));
+static_assert(namedAt(P::kLipsA, "Lips A") && namedAt(P::kLipsR, "Lips R") && namedAt(P::kHornKtk, "Horn Ktk")
+              && namedAt(P::kOctaveTranspose, "8a Transpose") && namedAt(P::kMasterPitch, "Master pitch") && namedAt(P::kPbRange, "PB range")
+              && namedAt(P::kLfosAsEnv, "LFOs as ENV") && namedAt(P::kPluckRand, "Pluck rand") && namedAt(P::kEqAb, "EQ ab")
+              && namedAt(P::kFxAb, "FX ab") && namedAt(P::kLegato, "Legato"));
+static_assert(namedAt(P::kStringDc, "String DC") && namedAt(P::kLipsMoreAm, "Lips ++AM") && namedAt(P::kUnused, "Unused")
+              && namedAt(P::kStringStiffness, "String Stiffness") && namedAt(P::kSaAlgo, "SA algo")
+              && namedAt(P::kHornPitchTrack, "Horn PTH track") && namedAt(P::kWaveToNoise, "Add Wave to Noise"));
+static_assert(namedAt(P::kStringTuningFirst, "StrAdj %02d") && namedAt(P::kStringTuningLast - 1, "StrAdj %02d")
+              && namedAt(P::kStringTuningLast, "internal") && namedAt(P::kHornTuningFirst, "HrnAdj %02d")
+              && namedAt(P::kHornTuningLast - 1, "HrnAdj %02d") && namedAt(P::kHornTuningLast, "internal")
+              && P::kStringTuningFirst + P::kTuningCount == P::kHornTuningFirst && P::kHornTuningLast + 1 == P::kCellCount
+              && P::kHornTuningFirst + P::kTuningCount == P::kCellCount);
+static_assert(namedAt(P::kLowShelfGain, "dB Low Shelf") && namedAt(P::kLowShelfFreq, "Hz Low Shelf")
+              && namedAt(P::kHighShelfGain, "dB Hi Shelf") && namedAt(P::kHighShelfFreq, "Hz Hi Shelf")
+              && namedAt(P::kEqMainGain, "dB Main") && namedAt(P::kEqBalance, "LH Bal") && namedAt(P::kEqMode, "Mode ab")
+              && namedAt(P::kOutputEqOn, "AP EQ on") && P::kOutputEqOn + 1 == P::kHostCount);
+static_assert(namedAt(P::kNoEffect, "internal") && namedAt(P::kGainMacro, "Gain Macro") && namedAt(P::kXmModif, "XM Modif")
+              && namedAt(P::kSubOsc, "internal") && namedAt(P::kPresetMenuTag, "internal") && P::kLastId + 1 == ParamTableSize::kIdCount);
 
 // A text being built, bounded by its own buffer. Numbers always use '.' as
 // the decimal point, whatever locale the host process has set.

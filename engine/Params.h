@@ -5,21 +5,9 @@
 
 #include <cstdint>
 
+#include "ParamId.h"
 #include "ParamTable.h"
 
-namespace ParamIds {
-constexpr int kHostCount = 178;      // ids 0..177: host-visible, stored in programs
-constexpr int kCellCount = 170;      // ids 0..169 live in `cells`
-constexpr int kLastId = 182;         // ids 178..182 are internal
-constexpr int kStringTuningFirst = 96;
-constexpr int kHornTuningFirst = 133;
-constexpr int kTuningCount = 37;     // notes 69..105
-constexpr int kLegato = 88;
-constexpr int kGainMacro = 179;
-constexpr int kXmModif = 180;
-constexpr int kSubOsc = 181;
-constexpr int kPresetMenuTag = 182;
-} // namespace ParamIds
 
 struct Params {
     float cells[ParamIds::kCellCount]; // ids 0..169 (the cell of id 84 is unused)
