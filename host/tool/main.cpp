@@ -3,6 +3,7 @@
 //   render       renders a Standard MIDI File to a WAV file
 //   save-chunk   writes the plug-in's program or bank chunk to a file
 //   load-chunk   hands a chunk file to the plug-in and compares what it gives back
+//   compare      compares two renders bit for bit (not in the Windows build)
 #include <chrono>
 #include <cerrno>
 #include <climits>
@@ -18,6 +19,9 @@
 #include "PluginHost.h"
 #include "Renderer.h"
 #include "WavWriter.h"
+#if !defined(_WIN32)
+#include "WavReader.h"
+#endif
 
 namespace {
 
@@ -28,7 +32,8 @@ const char* const kUsage =
     "  tessarine-host render PLUGIN.so IN.mid OUT.wav [--rate R] [--block N] [--program P]\n"
     "                 [--chunk FILE] [--bank-chunk FILE] [--init-values] [--set ID=VALUE]...\n"
     "                 [--tail SECONDS]\n"
-    "      renders a MIDI file (format 0 or 1) to a 32-bit float stereo WAV file;\n"
+    "      renders a MIDI file (format 0 or 1) to a 32-bit float WAV file, stereo or\n"
+    "      one channel per output;\n"
     "      defaults: 44100 Hz, blocks of 512 frames, a tail of 2 s. The plug-in's state\n"
     "      is set in this order: bank chunk, program, init values (the start values of\n"
     "      the parameter table), program chunk, then each --set in turn\n"
@@ -37,7 +42,10 @@ const char* const kUsage =
     "      writes the program chunk (or the bank chunk) to a file\n"
     "  tessarine-host load-chunk PLUGIN.so IN.bin [--program P] [--bank]\n"
     "      hands a program (or bank) chunk file to the plug-in and compares the chunk\n"
-    "      it gives back with the file\n";
+    "      it gives back with the file\n"
+    "  tessarine-host compare A.wav B.wav\n"
+    "      compares two renders sample for sample, bit for bit; exits with 1 when\n"
+    "      they differ (not in the Windows build)\n";
 
 int usage()
 {
@@ -397,7 +405,7 @@ int render(int argc, char** argv)
         return failure(error);
 
     WavWriter wav;
-    if (!wav.open(wavPath, (int)a.rate, 2, renderFrameCount(midi, options), &error))
+    if (!wav.open(wavPath, (int)a.rate, renderChannels(host->effect()), renderFrameCount(midi, options), &error))
         return failure(error);
     ProgressLine progress;
     progress.rate_ = a.rate;
@@ -475,6 +483,26 @@ int chunkCommand(int argc, char** argv, bool save)
     return 0;
 }
 
+#if !defined(_WIN32)
+int compare(int argc, char** argv)
+{
+    if (argc != 4)
+        return usage();
+    WavData a, b;
+    std::string error;
+    if (!readWavFile(argv[2], &a, &error) || !readWavFile(argv[3], &b, &error))
+        return failure(error);
+    std::string difference;
+    if (!sameRender(a, b, &difference)) {
+        printf("%s and %s differ: %s\n", argv[2], argv[3], difference.c_str());
+        return 1;
+    }
+    printf("%s and %s are equal bit for bit: %llu frames of %d channel%s at %d Hz\n", argv[2], argv[3],
+           (unsigned long long)a.frames, a.channels, a.channels == 1 ? "" : "s", a.sampleRate);
+    return 0;
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -488,6 +516,10 @@ int main(int argc, char** argv)
         return chunkCommand(argc, argv, true);
     if (command == "load-chunk")
         return chunkCommand(argc, argv, false);
+#if !defined(_WIN32)
+    if (command == "compare")
+        return compare(argc, argv);
+#endif
     if (command != "info")
         return usage();
     std::string error;
