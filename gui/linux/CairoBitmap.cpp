@@ -5,6 +5,8 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 cairo_surface_t* S(void* p) { return static_cast<cairo_surface_t*>(p); }
@@ -30,6 +32,40 @@ void unpremultiply(uint32_t px, CColor& c)
     }
     c = CColor{(unsigned char)(r > 255 ? 255 : r), (unsigned char)(g > 255 ? 255 : g),
                (unsigned char)(b > 255 ? 255 : b), (unsigned char)a};
+}
+// Reads a PNG file through its header first: a file that is no PNG, or
+// whose size is zero or above the pixel cap, is refused before any pixel is
+// decoded. The decoder then reads the same open file from its start.
+struct PngReader {
+    FILE* file;
+    unsigned char header[24];
+    size_t headerLeft;
+
+    static cairo_status_t read(void* closure, unsigned char* data, unsigned int length)
+    {
+        PngReader* r = static_cast<PngReader*>(closure);
+        while (length > 0 && r->headerLeft > 0) {
+            *data++ = r->header[sizeof r->header - r->headerLeft--];
+            --length;
+        }
+        if (length > 0 && fread(data, 1, length, r->file) != length)
+            return CAIRO_STATUS_READ_ERROR;
+        return CAIRO_STATUS_SUCCESS;
+    }
+};
+
+uint32_t bigEndian32(const unsigned char* p)
+{
+    return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
+}
+
+bool acceptablePngHeader(const unsigned char* h)
+{
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::memcmp(h, signature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0)
+        return false;
+    const uint64_t w = bigEndian32(h + 16), hgt = bigEndian32(h + 20);
+    return w > 0 && hgt > 0 && w <= CBitmap::kMaxSide && hgt <= CBitmap::kMaxSide && w * hgt <= CBitmap::kMaxPixels;
 }
 } // namespace
 
@@ -62,7 +98,16 @@ bool CBitmap::loadFromPath(const void* path)
 {
     if (!path)
         return false;
-    cairo_surface_t* loaded = cairo_image_surface_create_from_png(static_cast<const char*>(path));
+    PngReader reader{fopen(static_cast<const char*>(path), "rb"), {}, sizeof(PngReader::header)};
+    if (!reader.file)
+        return false;
+    if (fread(reader.header, 1, sizeof reader.header, reader.file) != sizeof reader.header
+        || !acceptablePngHeader(reader.header)) {
+        fclose(reader.file);
+        return false;
+    }
+    cairo_surface_t* loaded = cairo_image_surface_create_from_png_stream(PngReader::read, &reader);
+    fclose(reader.file);
     if (cairo_surface_status(loaded) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(loaded);
         return false;

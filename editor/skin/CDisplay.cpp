@@ -1,0 +1,40 @@
+#include "CDisplay.h"
+
+#include <cstdio>
+#include <cstring>
+
+CDisplay::CDisplay(const CRect& size, CBitmap* background, long style) : CParamDisplay(size, background, style)
+{
+    std::strcpy(text, "init");
+}
+
+CDisplay::CDisplay(const CDisplay& other) : CParamDisplay(other)
+{
+    std::memcpy(text, other.text, sizeof text);
+}
+
+CDisplay::~CDisplay() = default;
+
+void CDisplay::setString(const char* newText)
+{
+    char cut[kTextSize];
+    snprintf(cut, sizeof cut, "%s", newText ? newText : "");
+    if (!std::strcmp(cut, text))
+        return;
+    std::memcpy(text, cut, sizeof text);
+    setDirty();
+}
+
+void CDisplay::draw(CDrawContext* context)
+{
+    context->setFont(kNormalFontSmaller, static_cast<long>(getHeight() - 3), kBoldFace);
+    drawText(context, text);
+    setDirty(false);
+}
+
+CMouseEventResult CDisplay::onMouseDown(CPoint& /*where*/, const long& buttons)
+{
+    if (!getMouseEnabled() || !(buttons & kLButton))
+        return kMouseEventNotHandled;
+    return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+}
