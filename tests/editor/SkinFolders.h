@@ -5,11 +5,14 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include "MessageBox.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace skintest {
 
@@ -66,5 +69,28 @@ inline void writePng(const std::string& path, int w, int h, unsigned rgb = 0x808
     ASSERT_EQ(cairo_surface_write_to_png(s, path.c_str()), CAIRO_STATUS_SUCCESS);
     cairo_surface_destroy(s);
 }
+
+// Records every message box shown while it lives, as "caption|text".
+class Messages {
+public:
+    Messages()
+    {
+        MessageBoxRecorder::install([this](const std::string& text, const std::string& caption, int) {
+            shown.push_back(caption + "|" + text);
+        });
+    }
+    ~Messages() { MessageBoxRecorder::install(nullptr); }
+    Messages(const Messages&) = delete;
+    Messages& operator=(const Messages&) = delete;
+
+    // The messages so far, and forgets them.
+    std::vector<std::string> take()
+    {
+        std::vector<std::string> out;
+        out.swap(shown);
+        return out;
+    }
+    std::vector<std::string> shown;
+};
 
 } // namespace skintest
