@@ -1,5 +1,7 @@
 #include "CDisplay.h"
 
+#include "xmlGuiEditor.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -36,5 +38,7 @@ CMouseEventResult CDisplay::onMouseDown(CPoint& /*where*/, const long& buttons)
 {
     if (!getMouseEnabled() || !(buttons & kLButton))
         return kMouseEventNotHandled;
+    if (xmlGuiEditor* editor = dynamic_cast<xmlGuiEditor*>(getListener()))
+        editor->userSetParameter(xmlGuiEditor::kNameDisplayTag, 0.f);
     return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
 }

@@ -2,6 +2,9 @@
 
 #include "Ascii.h"
 #include "CBitmap.h"
+#include "Platform.h"
+#include "SkinSetting.h"
+#include "xmlGuiEditor.h"
 
 #include <cstdio>
 #include <cstring>
@@ -10,6 +13,14 @@ CSkinHelper::CSkinHelper(void* systemWindow, bool measuringPass, const std::stri
     : systemWindow(systemWindow), measuringPass(measuringPass)
 {
     choose(dataFolder, skinNumber);
+}
+
+CSkinHelper::CSkinHelper(void* systemWindow, bool measuringPass, xmlGuiEditor* editor)
+    : systemWindow(systemWindow), measuringPass(measuringPass)
+{
+    choose(Platform::getAppDataDirectory(), readSkinSetting());
+    if (editor)
+        editor->setSkinChoice(choice.number, choice.count);
 }
 
 CSkinHelper::~CSkinHelper()
