@@ -33,40 +33,6 @@ void unpremultiply(uint32_t px, CColor& c)
     c = CColor{(unsigned char)(r > 255 ? 255 : r), (unsigned char)(g > 255 ? 255 : g),
                (unsigned char)(b > 255 ? 255 : b), (unsigned char)a};
 }
-// Reads a PNG file through its header first: a file that is no PNG, or
-// whose size is zero or above the pixel cap, is refused before any pixel is
-// decoded. The decoder then reads the same open file from its start.
-struct PngReader {
-    FILE* file;
-    unsigned char header[24];
-    size_t headerLeft;
-
-    static cairo_status_t read(void* closure, unsigned char* data, unsigned int length)
-    {
-        PngReader* r = static_cast<PngReader*>(closure);
-        while (length > 0 && r->headerLeft > 0) {
-            *data++ = r->header[sizeof r->header - r->headerLeft--];
-            --length;
-        }
-        if (length > 0 && fread(data, 1, length, r->file) != length)
-            return CAIRO_STATUS_READ_ERROR;
-        return CAIRO_STATUS_SUCCESS;
-    }
-};
-
-uint32_t bigEndian32(const unsigned char* p)
-{
-    return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
-}
-
-bool acceptablePngHeader(const unsigned char* h)
-{
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (std::memcmp(h, signature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0)
-        return false;
-    const uint64_t w = bigEndian32(h + 16), hgt = bigEndian32(h + 20);
-    return w > 0 && hgt > 0 && w <= CBitmap::kMaxSide && hgt <= CBitmap::kMaxSide && w * hgt <= CBitmap::kMaxPixels;
-}
 } // namespace
 
 CBitmap::CBitmap() = default;
@@ -94,20 +60,34 @@ void CBitmap::release()
     width = height = 0;
 }
 
+namespace {
+// A PNG file's size from its header (signature, then the IHDR chunk with
+// the width and height big-endian); false when the file is no PNG.
+bool pngSize(const char* path, uint32_t& w, uint32_t& h)
+{
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    unsigned char head[24];
+    FILE* f = fopen(path, "rb");
+    if (!f)
+        return false;
+    const bool read = fread(head, 1, sizeof head, f) == sizeof head;
+    fclose(f);
+    if (!read || memcmp(head, kSignature, 8) != 0 || memcmp(head + 12, "IHDR", 4) != 0)
+        return false;
+    w = ((uint32_t)head[16] << 24) | ((uint32_t)head[17] << 16) | ((uint32_t)head[18] << 8) | head[19];
+    h = ((uint32_t)head[20] << 24) | ((uint32_t)head[21] << 16) | ((uint32_t)head[22] << 8) | head[23];
+    return true;
+}
+} // namespace
+
 bool CBitmap::loadFromPath(const void* path)
 {
     if (!path)
         return false;
-    PngReader reader{fopen(static_cast<const char*>(path), "rb"), {}, sizeof(PngReader::header)};
-    if (!reader.file)
+    uint32_t w = 0, h = 0;
+    if (!pngSize(static_cast<const char*>(path), w, h) || (uint64_t)w * h > (uint64_t)kMaxPixels)
         return false;
-    if (fread(reader.header, 1, sizeof reader.header, reader.file) != sizeof reader.header
-        || !acceptablePngHeader(reader.header)) {
-        fclose(reader.file);
-        return false;
-    }
-    cairo_surface_t* loaded = cairo_image_surface_create_from_png_stream(PngReader::read, &reader);
-    fclose(reader.file);
+    cairo_surface_t* loaded = cairo_image_surface_create_from_png(static_cast<const char*>(path));
     if (cairo_surface_status(loaded) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(loaded);
         return false;
@@ -129,6 +109,13 @@ bool CBitmap::loadFromPath(const void* path)
     width = cairo_image_surface_get_width(s);
     height = cairo_image_surface_get_height(s);
     return true;
+}
+
+bool CBitmap::writeToPath(const void* path) const
+{
+    if (!surface || !path)
+        return false;
+    return cairo_surface_write_to_png(S(surface), static_cast<const char*>(path)) == CAIRO_STATUS_SUCCESS;
 }
 
 void CBitmap::setTransparentColor(const CColor color)
