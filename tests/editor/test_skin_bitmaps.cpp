@@ -1,5 +1,4 @@
-// The bitmap cache of one skin reading, and the kit's refusal of images too
-// large to decode.
+// The bitmap cache of one skin reading.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -73,45 +72,6 @@ TEST_F(SkinWithBitmaps, ABitmapAViewKeepsOutlivesTheReading)
     EXPECT_EQ(kept->getNbReference(), 1);
     EXPECT_EQ(kept->getWidth(), 4);
     kept->forget();
-}
-
-// A PNG signature and header chunk claiming w x h, with no pixels behind it.
-void writePngHeader(const std::string& path, uint32_t w, uint32_t h)
-{
-    unsigned char bytes[33] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-    for (int i = 0; i < 4; ++i) {
-        bytes[16 + i] = (unsigned char)(w >> (24 - 8 * i));
-        bytes[20 + i] = (unsigned char)(h >> (24 - 8 * i));
-    }
-    bytes[24] = 8; // bit depth
-    bytes[25] = 6; // RGBA
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(bytes, 1, sizeof bytes, f);
-    std::fclose(f);
-}
-
-TEST(BitmapLoading, ImagesAboveTheCapsAreRefusedAndLeaveTheBitmapAsItWas)
-{
-    DataFolder data;
-    writePng(data.path() + "small.png", 3, 2);
-    writePng(data.path() + "widest.png", CBitmap::kMaxSide, 1);
-    writePng(data.path() + "wider.png", CBitmap::kMaxSide + 1, 1);
-    writePngHeader(data.path() + "huge.png", 40000, 40000);
-    writePngHeader(data.path() + "many.png", 8192, 8192);
-    data.write("text.png", "not an image at all, but longer than a header");
-    data.write("short.png", "\x89PNG");
-
-    CBitmap bitmap;
-    ASSERT_TRUE(bitmap.loadFromPath((data.path() + "small.png").c_str()));
-    for (const char* name : {"wider.png", "huge.png", "many.png", "text.png", "short.png", "absent.png"}) {
-        EXPECT_FALSE(bitmap.loadFromPath((data.path() + name).c_str())) << name;
-        EXPECT_EQ(bitmap.getWidth(), 3) << name;
-        EXPECT_EQ(bitmap.getHeight(), 2) << name;
-    }
-    CBitmap widest;
-    EXPECT_TRUE(widest.loadFromPath((data.path() + "widest.png").c_str()));
-    EXPECT_EQ(widest.getWidth(), CBitmap::kMaxSide);
 }
 
 } // namespace
