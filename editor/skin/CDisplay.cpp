@@ -8,6 +8,7 @@
 CDisplay::CDisplay(const CRect& size, CBitmap* background, long style) : CParamDisplay(size, background, style)
 {
     std::strcpy(text, "init");
+    textFontFromContext = true; // draw sets its own font
 }
 
 CDisplay::CDisplay(const CDisplay& other) : CParamDisplay(other)

@@ -366,7 +366,7 @@ void drawBackground(const std::string& path, const std::vector<Section>& section
     source(cr, kReadout);
     cairo_stroke(cr);
     cairo_set_line_width(cr, 1);
-    text(cr, "Lower panel", 478, 611, 8, kDim);
+    text(cr, "PANEL", 452, kLowerPanel.y + 11, 8, kDim, true, Align::Right);
 
     cairo_destroy(cr);
     cairo_surface_write_to_png(s, path.c_str());
@@ -558,7 +558,7 @@ std::string skinXml(const std::vector<Placed>& placed)
       << attr("h", kTuningString.h) << " id=\"11000\" base=\"96\" count=\"37\" bitmap_bk=\"tuning.png\"/>\n";
     x << "<Tuning" << attr("x", kTuningHorn.x) << attr("y", kTuningHorn.y) << attr("w", kTuningHorn.w)
       << attr("h", kTuningHorn.h) << " id=\"11001\" base=\"133\" count=\"37\"/>\n";
-    x << "<onoff x=\"446\" y=\"616\" id=\"189\" bitmap_handle=\"panel.png\"/>\n";
+    x << "<onoff x=\"456\" y=\"507\" id=\"189\" bitmap_handle=\"panel.png\"/>\n";
     x << "<slider x=\"420\" y=\"624\" len=\"116\" id=\"59\" bitmap_handle=\"sliderhandle.png\"/>\n";
     x << "<PluckDisplay x=\"488\" y=\"76\" w=\"96\" h=\"116\" id=\"10000003\"/>\n";
     x << "<PresetsDisplay x=\"530\" y=\"7\" w=\"232\" h=\"17\" fontcolor=\"E8A33D\"/>\n";
@@ -611,7 +611,12 @@ int main(int argc, char** argv)
               [&](cairo_t* cr, int i) { drawReadout(cr, r.texts[(size_t)i], kReadoutW, kReadoutH); });
     const std::vector<std::string> waves = {"type 1", "type 2", "type 3", "type 4", "type 5"};
     strip(out + "x5vswitch.png", 48, 16, 5, [&](cairo_t* cr, int i) { drawReadout(cr, waves[(size_t)i], 48, 16); });
+    // The slider's handle is drawn without its alpha: green marks what is
+    // not handle.
     strip(out + "sliderhandle.png", 12, 14, 1, [](cairo_t* cr, int) {
+        cairo_set_source_rgb(cr, 0, 1, 0);
+        cairo_paint(cr);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         roundedRect(cr, 0.5, 0.5, 11, 13, 2);
         source(cr, hex(0xd9dee2));
         cairo_fill_preserve(cr);
