@@ -8,7 +8,7 @@
 #include "CParamDisplayLink.h"
 #include "CPlectrane.h"
 #include "ParamId.h"
-#include "TruncToInt32.h"
+#include "truncSat.h"
 
 #include <cstdio>
 #include <cstring>
@@ -34,7 +34,7 @@ long menuIndex(COptionMenu* menu, float value)
     const long n = menu->getNbEntries();
     if (n <= 0)
         return 0;
-    const int32_t index = truncToInt32((n - 1) * (double)value + 0.5);
+    const int32_t index = truncToInt((n - 1) * (double)value + 0.5);
     return index < 0 ? 0 : (index > n - 1 ? n - 1 : index);
 }
 
@@ -288,7 +288,7 @@ void xmlGuiEditor::valueChanged(CDrawContext* context, CControl* control)
             COptionMenu* menu = static_cast<COptionMenu*>(control);
             const long n = menu->getNbEntries();
             if (n > 1) {
-                long index = truncToInt32(menu->getValue());
+                long index = truncToInt(menu->getValue());
                 index = index < 0 ? 0 : (index > n - 1 ? n - 1 : index);
                 fx->_setParamAutomated((int32_t)t, (float)index / (float)(n - 1));
             }
@@ -297,9 +297,9 @@ void xmlGuiEditor::valueChanged(CDrawContext* context, CControl* control)
         } else {
             fx->_setParamAutomated((int32_t)t, control->getValue());
         }
-    } else if (t >= kWizardTag && t < kWizardTag + kWizardMenus) {
-        const int32_t wizard = (int32_t)(t - kWizardTag);
-        const int32_t entry = truncToInt32(control->getValue());
+    } else if (t >= EditorTags::kFirstWizard && t < EditorTags::kFirstWizard + EditorTags::kWizardCount) {
+        const int32_t wizard = (int32_t)(t - EditorTags::kFirstWizard);
+        const int32_t entry = truncToInt(control->getValue());
         for (int32_t i = 0; i < wizardRecords.count(); ++i) {
             const WizardRecord& r = wizardRecords[i];
             if (r.wizard == wizard && r.entry == entry)
@@ -307,7 +307,7 @@ void xmlGuiEditor::valueChanged(CDrawContext* context, CControl* control)
         }
         control->setValue(0.f);
         control->setDirty();
-    } else if (t == kSkinSelectorTag) {
+    } else if (t == EditorTags::kSkinSelector) {
         rotateRequest = true;
     } else {
         userValueChanged(context, control);
@@ -382,8 +382,8 @@ void xmlGuiEditor::updateHoverText()
     CControl* focus = dynamic_cast<CControl*>(frame->getFocusView());
     if (focus) {
         long id = focus->getTag();
-        if (id & kLinkTagBit)
-            id &= 0xFFFF;
+        if (EditorTags::isMidiLinkTag((int32_t)id))
+            id = EditorTags::midiLinkId((int32_t)id);
         const bool macro = id == ParamIds::kGainMacro || id == ParamIds::kXmModif;
         if (macro || isParameter(id)) {
             hoverText(fx, (int32_t)id, text, sizeof text);

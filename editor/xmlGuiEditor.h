@@ -25,6 +25,7 @@
 
 #include "AEffGUIEditor.h"
 #include "CControl.h"
+#include "EditorTags.h"
 #include "GrowArray.h"
 #include "OffThreadQueue.h"
 
@@ -136,18 +137,6 @@ public:
     // Size of the editor before a skin sets it.
     static constexpr int32_t kDefaultWidth = 771;
     static constexpr int32_t kDefaultHeight = 500;
-    // Tags the skin engine gives itself.
-    static constexpr int32_t kAnyDisplayTag = 980;
-    static constexpr int32_t kSkinSelectorTag = 999;
-    static constexpr int32_t kWizardTag = 1000; // + the wizard's number
-    static constexpr int32_t kWizardMenus = 4;  // the menus whose entries apply settings
-    static constexpr int32_t kAboutTag = 1020;  // + the about element's number
-    // The product editor's program-name display: a click on it asks the
-    // editor (through userSetParameter) for the preset menu.
-    static constexpr int32_t kNameDisplayTag = 9642;
-    // Wrapper tags of the MIDI learn views: this bit and the parameter id.
-    static constexpr int32_t kLinkTagBit = 0x100000;
-
 protected:
     // On the frame's thread: true. Elsewhere the call is queued for idle
     // and the caller returns (true means "go on here").

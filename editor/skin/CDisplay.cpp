@@ -40,6 +40,6 @@ CMouseEventResult CDisplay::onMouseDown(CPoint& /*where*/, const long& buttons)
     if (!getMouseEnabled() || !(buttons & kLButton))
         return kMouseEventNotHandled;
     if (xmlGuiEditor* editor = dynamic_cast<xmlGuiEditor*>(getListener()))
-        editor->userSetParameter(xmlGuiEditor::kNameDisplayTag, 0.f);
+        editor->userSetParameter(EditorTags::kPresetNameDisplay, 0.f);
     return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
 }

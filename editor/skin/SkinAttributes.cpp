@@ -6,7 +6,7 @@
 #include "CParamDisplay.h"
 #include "CSkinHelper.h"
 #include "MessageBox.h"
-#include "TruncToInt32.h"
+#include "truncSat.h"
 
 #include <cstdio>
 #include <cstring>
@@ -100,7 +100,7 @@ int32_t xmlGuiEditor::parseParamDisplayStockProperties(CParamDisplay* display, c
     char text[FactoryRecord::kValueSize];
     wantTag(objectName, "font", data, true, true, &number, helper);
     if (wantTag(objectName, "halign", data, true, true, &number, helper) == 1) {
-        const int32_t align = truncToInt32(number);
+        const int32_t align = truncToInt(number);
         display->setHoriAlign(align <= 0 ? kLeftText : (align == 1 ? kCenterText : kRightText));
     }
     wantTag(objectName, "txtface", data, true, true, &number, helper);

@@ -2,7 +2,7 @@
 
 #include "KetCalc.h"
 #include "MessageBox.h"
-#include "TruncToInt32.h"
+#include "truncSat.h"
 
 #include <cstdio>
 #include <cstring>
@@ -48,7 +48,7 @@ void readConstants(const char* text, KetCalc& calc)
         if (std::memchr(start, '=', length))
             snprintf(formed, sizeof formed, "%.*s", shown, start);
         else
-            snprintf(formed, sizeof formed, "%.*s = %d", shown, start, truncToInt32(lastValue + 1.0));
+            snprintf(formed, sizeof formed, "%.*s = %d", shown, start, truncToInt(lastValue + 1.0));
         int pos = 0;
         double value = 0;
         if (calc.evaluate(formed, &pos, &value))

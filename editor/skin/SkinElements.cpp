@@ -20,7 +20,7 @@
 #include "MessageBox.h"
 #include "Platform.h"
 #include "SkinConstants.h"
-#include "TruncToInt32.h"
+#include "truncSat.h"
 #include "WizardFile.h"
 #include "xmlReader.h"
 
@@ -71,7 +71,7 @@ struct xmlGuiEditor::Elements {
             ok = false;
         return r == 1 ? v : fallback;
     }
-    int32_t integer(const char* tag) { return truncToInt32(number(tag)); }
+    int32_t integer(const char* tag) { return truncToInt(number(tag)); }
     // A position or size, held to what a frame can hold.
     double coordinate(const char* tag)
     {
@@ -118,12 +118,12 @@ struct xmlGuiEditor::Elements {
     CRect rectangle()
     {
         const double x = coordinate("x"), y = coordinate("y"), w = coordinate("w"), h = coordinate("h");
-        return CRect(truncToInt32(x), truncToInt32(y), truncToInt32(x + w), truncToInt32(y + h));
+        return CRect(truncToInt(x), truncToInt(y), truncToInt(x + w), truncToInt(y + h));
     }
     CPoint point()
     {
         const double x = coordinate("x"), y = coordinate("y");
-        return CPoint(truncToInt32(x), truncToInt32(y));
+        return CPoint(truncToInt(x), truncToInt(y));
     }
 
     // Controls go into the frame, which the background makes.
@@ -197,7 +197,7 @@ struct xmlGuiEditor::Elements {
             return 0;
         const double x = coordinate("x"), y = coordinate("y"), len = coordinate("len");
         const int32_t id = integer("id");
-        const int32_t style = truncToInt32(optional("style", 9));
+        const int32_t style = truncToInt(optional("style", 9));
         const double xoff = optional("xoff", x), yoff = optional("yoff", y);
         CBitmap* back = bitmap("bitmap_bk", false, ed.backgroundBitmap);
         CBitmap* handle = bitmap("bitmap_handle", true, nullptr);
@@ -208,13 +208,13 @@ struct xmlGuiEditor::Elements {
         CRect r;
         long from, to;
         if (vertical) {
-            r = CRect(truncToInt32(x), truncToInt32(y), truncToInt32(x + hw), truncToInt32(y + len));
-            from = truncToInt32(y);
-            to = truncToInt32(y + len - hh);
+            r = CRect(truncToInt(x), truncToInt(y), truncToInt(x + hw), truncToInt(y + len));
+            from = truncToInt(y);
+            to = truncToInt(y + len - hh);
         } else {
-            r = CRect(truncToInt32(x), truncToInt32(y), truncToInt32(x + len), truncToInt32(y + hh));
-            from = truncToInt32(x);
-            to = truncToInt32(x + len - hw);
+            r = CRect(truncToInt(x), truncToInt(y), truncToInt(x + len), truncToInt(y + hh));
+            from = truncToInt(x);
+            to = truncToInt(x + len - hw);
         }
         // A handle as long as the slider leaves it no travel to divide.
         if (to <= from) {
@@ -222,7 +222,7 @@ struct xmlGuiEditor::Elements {
             return 0;
         }
         handle->setTransparentColor(kGreenCColor);
-        CSlider* s = new CSlider(r, &ed, id, from, to, handle, back, CPoint(truncToInt32(xoff), truncToInt32(yoff)),
+        CSlider* s = new CSlider(r, &ed, id, from, to, handle, back, CPoint(truncToInt(xoff), truncToInt(yoff)),
                                  style);
         commonSteps(s, id);
         handle->setNoAlpha(true);
@@ -244,7 +244,7 @@ struct xmlGuiEditor::Elements {
         const bool transparent = flag("transparent", &transparentGiven);
         if (!ok)
             return 0;
-        const CPoint offset(truncToInt32(xoff), truncToInt32(yoff));
+        const CPoint offset(truncToInt(xoff), truncToInt(yoff));
         CKnob* k;
         if (stacked) {
             if (!handle) {
@@ -292,7 +292,7 @@ struct xmlGuiEditor::Elements {
             return 0;
         const CRect r = rectangle();
         const int32_t id = integer("id");
-        const int32_t style = truncToInt32(optional("style", 0));
+        const int32_t style = truncToInt(optional("style", 0));
         const int32_t link = integer("link");
         if (ok && (link < 0 || link > kLastLinkableId)) {
             MessageBox(0, "Error attempting to link a display to an invalid parameter id", "Skin Error", 0);
@@ -315,7 +315,7 @@ struct xmlGuiEditor::Elements {
         const CRect r = rectangle();
         if (withId)
             *id = integer("id");
-        const int32_t style = truncToInt32(optional("style", 0));
+        const int32_t style = truncToInt(optional("style", 0));
         CBitmap* back = bitmap("bitmap_bk", false, nullptr);
         if (!ok)
             return nullptr;
@@ -340,7 +340,7 @@ struct xmlGuiEditor::Elements {
         CDisplay* d = textDisplay(false, nullptr);
         if (!d)
             return 0;
-        d->setTag(kAnyDisplayTag);
+        d->setTag(EditorTags::kAnyParamDisplay);
         d->setMouseEnabled(false);
         ed.frame->addView(d);
         ed.anyDisp = d;
@@ -353,7 +353,7 @@ struct xmlGuiEditor::Elements {
             return 0;
         const CRect r = rectangle();
         const int32_t id = integer("id");
-        const int32_t style = truncToInt32(optional("style", 0));
+        const int32_t style = truncToInt(optional("style", 0));
         CBitmap* back = bitmap("bitmap_bk", false, nullptr);
         CBitmap* active = bitmap("bitmap_bk_active", false, nullptr);
         if (!ok)
@@ -378,7 +378,7 @@ struct xmlGuiEditor::Elements {
             // updates round), held to the entries.
             const long n = menu->getNbEntries();
             const float v = static_cast<CPlectrane*>(ed.effect)->_getParam(id);
-            long index = truncToInt32((float)(n - 1) * v);
+            long index = truncToInt((float)(n - 1) * v);
             index = index > n - 1 ? n - 1 : (index < 0 ? 0 : index);
             menu->setValue((float)index);
         }
@@ -397,7 +397,7 @@ struct xmlGuiEditor::Elements {
         bitmap("bitmap_bk_active", false, nullptr);
         if (!ok)
             return 0;
-        ed.frame->addView(new CKickButton(r, &ed, kSkinSelectorTag, back, CPoint(0, 0)));
+        ed.frame->addView(new CKickButton(r, &ed, EditorTags::kSkinSelector, back, CPoint(0, 0)));
         return 1;
     }
 
@@ -464,7 +464,7 @@ struct xmlGuiEditor::Elements {
         const int32_t left = (bw - pw) / 2, top = (bh - ph) / 2;
         const CRect popup(left, top, left + pw, top + ph);
         CSplashScreen* splash =
-            new CSplashScreen(zone, &ed, kAboutTag + ed.aboutCount, picture, popup, CPoint(0, 0));
+            new CSplashScreen(zone, &ed, EditorTags::kFirstAbout + ed.aboutCount, picture, popup, CPoint(0, 0));
         ed.aboutSplash[ed.aboutCount] = splash;
         ed.frame->addView(splash);
         ++ed.aboutCount;
@@ -504,7 +504,7 @@ struct xmlGuiEditor::Elements {
             return 0;
         }
         const CRect r = rectangle();
-        const int32_t style = truncToInt32(optional("style", 0));
+        const int32_t style = truncToInt(optional("style", 0));
         CBitmap* back = bitmap("bitmap_bk", false, nullptr);
         CBitmap* active = bitmap("bitmap_bk_active", false, nullptr);
         if (!ok)
@@ -517,11 +517,11 @@ struct xmlGuiEditor::Elements {
         WizardContent content;
         if (!readWizardFile(path.c_str(), helper->calc, content))
             return 0;
-        COptionMenu* menu = new COptionMenu(r, &ed, kWizardTag + ed.wizardCount, back, active, style);
+        COptionMenu* menu = new COptionMenu(r, &ed, EditorTags::kFirstWizard + ed.wizardCount, back, active, style);
         for (const std::string& entry : content.names)
             menu->addEntry(entry.c_str());
         // Only the first menus apply their entries; later ones only show them.
-        if (ed.wizardCount < kWizardMenus)
+        if (ed.wizardCount < EditorTags::kWizardCount)
             for (const WizardSetting& s : content.settings)
                 ed.wizardRecords.append({(int16_t)ed.wizardCount, s.entry, s.paramId, s.value});
         ++ed.wizardCount;

@@ -3,7 +3,7 @@
 #include "Ascii.h"
 #include "KetCalc.h"
 #include "MessageBox.h"
-#include "TruncToInt32.h"
+#include "truncSat.h"
 #include "xmlReader.h"
 
 #include <cfloat>
@@ -75,7 +75,7 @@ bool readPresets(const xmltag_tag* settings, KetCalc& calc, WizardContent& conte
             if (!number(set, "param", "Error evaluating wizard parameter", calc, param)
                 || !number(set, "value", "Error evaluating wizard value", calc, value))
                 return false;
-            const int32_t id = truncToInt32(param);
+            const int32_t id = truncToInt(param);
             if (id == -1)
                 continue;
             content.settings.push_back({entry, id, toFloat(value)});
