@@ -92,7 +92,7 @@ void xmlGuiEditor::resetDirtyRing()
     dirtyRing.readIndex = dirtyRing.writeIndex = 0;
 }
 
-bool xmlGuiEditor::open(void* parentWindow)
+void xmlGuiEditor::beginOpen(void* parentWindow)
 {
     AEffGUIEditor::open(parentWindow);
     // A second open without a close in between replaces the frame.
@@ -116,13 +116,15 @@ bool xmlGuiEditor::open(void* parentWindow)
     while (queue.pop(stale)) {
     }
     queue.takeOverflow();
+    sizeBefore = rect;
+}
 
-    const ERect before = rect;
-    const bool read = readXmlGui(parentWindow, false);
+bool xmlGuiEditor::endOpen(void* parentWindow, bool read)
+{
     // A skin that made no frame (no background, or none that loads) opens
     // nothing.
     const bool built = read && frame != nullptr;
-    if (built && (rect.right != before.right || rect.bottom != before.bottom)) {
+    if (built && (rect.right != sizeBefore.right || rect.bottom != sizeBefore.bottom)) {
         // A skin of another size: the host is asked to resize its window.
         AudioEffectX* fx = dynamic_cast<AudioEffectX*>(effect);
         char sizeWindow[] = "sizeWindow";
@@ -133,6 +135,18 @@ bool xmlGuiEditor::open(void* parentWindow)
     openWindow = parentWindow;
     guiOpen = true;
     return built;
+}
+
+bool xmlGuiEditor::open(void* parentWindow)
+{
+    beginOpen(parentWindow);
+    return endOpen(parentWindow, readXmlGui(parentWindow, false));
+}
+
+bool xmlGuiEditor::openSkin(void* parentWindow, xmltag_tag* layout, CSkinHelper& helper)
+{
+    beginOpen(parentWindow);
+    return endOpen(parentWindow, layout && readSkinTree(layout, helper));
 }
 
 void xmlGuiEditor::close()

@@ -39,6 +39,7 @@ class CParamDisplayLink;
 class CSkinHelper;
 class CSplashScreen;
 class CView;
+struct xmltag_tag;
 
 // An update element of the skin: a change of tag src redraws the views of
 // tag dst.
@@ -102,6 +103,12 @@ public:
     // editor's size), else every element into a new frame in systemWindow.
     // False when the file could not be read (after its message).
     bool readXmlGui(void* systemWindow, bool measuringPass);
+    // The same for a layout already read (its root and siblings), with the
+    // given reading's helper.
+    bool readSkinTree(xmltag_tag* layout, CSkinHelper& helper);
+    // Opens as open does, on a layout already read (the skin fuzzer and the
+    // skin tests read theirs from memory).
+    bool openSkin(void* parentWindow, xmltag_tag* layout, CSkinHelper& helper);
     // Stores the next skin's number and, while open, reopens on it.
     void rotateSkin();
 
@@ -163,6 +170,8 @@ protected:
 private:
     struct Elements; // the builders of the skin's elements (editor/skin/SkinElements.cpp)
 
+    void beginOpen(void* parentWindow);
+    bool endOpen(void* parentWindow, bool read);
     void applySetParameter(int32_t id, float value);
     void applySetParamDirty(int32_t id);
     // Applies what other threads queued, in their order.
@@ -171,6 +180,7 @@ private:
     void updateHoverText();
     void resetDirtyRing();
 
+    ERect sizeBefore = {0, 0, 0, 0}; // the size the host knew before this open
     OffThreadQueue queue;
     std::atomic<std::thread::id> frameThread{};
 };

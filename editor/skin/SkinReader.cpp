@@ -20,15 +20,21 @@ struct TreeDeleter {
 bool xmlGuiEditor::readXmlGui(void* systemWindow, bool measuringPass)
 {
     CSkinHelper helper(systemWindow, measuringPass, this);
-    backgroundBitmap = nullptr;
     std::unique_ptr<xmltag_tag, TreeDeleter> tree(helper.xmlPath[0] ? readXML(helper.xmlPath) : nullptr);
     if (!tree) {
+        backgroundBitmap = nullptr;
         MessageBox(0, helper.xmlPath, "Missing file", 0);
         return false;
     }
+    return readSkinTree(tree.get(), helper);
+}
+
+bool xmlGuiEditor::readSkinTree(xmltag_tag* tree, CSkinHelper& helper)
+{
+    backgroundBitmap = nullptr;
     xmltag_tag* gui = nullptr;
-    for (xmltag_tag* t = tree.get(); t && !gui; t = t->next)
-        if (sameNameIgnoringCase(t->name, "GUI"))
+    for (xmltag_tag* t = tree; t && !gui; t = t->next)
+        if (t->name && sameNameIgnoringCase(t->name, "GUI"))
             gui = t;
     if (!gui) {
         MessageBox(0, "<GUI> node missing", "XML error", 0);
@@ -36,7 +42,7 @@ bool xmlGuiEditor::readXmlGui(void* systemWindow, bool measuringPass)
     }
     CFactoryData data;
     for (xmltag_tag* child = gui->children; child; child = child->next) {
-        if (measuringPass && !sameNameIgnoringCase(child->name, "background"))
+        if (helper.measuringPass && !sameNameIgnoringCase(child->name, "background"))
             continue;
         data.clear(child);
         // An element that fails has shown its message; the next one follows.
