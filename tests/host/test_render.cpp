@@ -430,7 +430,7 @@ TEST_F(RenderTool, ChunkRoundTrip)
     }
     const std::string unnamed = tempPath("unnamed.bin");
     std::string out;
-    EXPECT_EQ(runTool("save-chunk " + plugin + " '" + unnamed + "' --program 3 --set 59=1", &out), 0) << out;
-    EXPECT_NE(out.find("program 3 has no name"), std::string::npos) << out;
+    EXPECT_EQ(runTool("save-chunk " + plugin + " '" + unnamed + "' --program 503 --set 59=1", &out), 0) << out;
+    EXPECT_NE(out.find("program 503 has no name"), std::string::npos) << out;
     std::remove(unnamed.c_str());
 }

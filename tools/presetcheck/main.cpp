@@ -40,7 +40,7 @@ constexpr double kRate = 44100.0;
 constexpr double kMaxCents = 5.0;
 constexpr float kFullScale = 0.95f;      // peaks must stay below this
 constexpr double kSilentRms = 1e-3;      // -60 dBFS: a phrase quieter than this is silent
-constexpr double kMinDistanceDb = 1.0;   // mean feature difference between two presets
+constexpr double kMinDistanceDb = 1.5;   // mean feature difference between two presets
 
 struct Category {
     const char prefix[4];
@@ -281,6 +281,33 @@ void describe(const std::vector<float>& mono, double* centroid, double* decay)
     *decay = (double)(end - top) * 0.01;
 }
 
+// Partials 2 to 8 of the held note against the first, in dB (over 0.1 to
+// 0.6 s), for the sound designer's eye.
+std::string harmonicLevels(const std::vector<float>& mono, int key)
+{
+    const size_t start = (size_t)(0.1 * kRate), length = (size_t)(0.5 * kRate);
+    if (mono.size() < start + length)
+        return "";
+    std::vector<double> x(length);
+    for (size_t n = 0; n < length; n++)
+        x[n] = mono[start + n] * (0.5 - 0.5 * cos(2.0 * M_PI * (double)n / (double)(length - 1)));
+    const double f = 440.0 * pow(2.0, (key - 69) / 12.0);
+    auto partial = [&](int h) {
+        double best = 0.0;
+        for (int c = -30; c <= 30; c += 5)
+            best = std::max(best, magnitudeAt(x, h * f * pow(2.0, c / 1200.0)));
+        return best;
+    };
+    const double first = partial(1);
+    std::string out;
+    for (int h = 2; h <= 8; h++) {
+        char text[16];
+        snprintf(text, sizeof(text), " %+.0f", 20.0 * log10((partial(h) + 1e-12) / (first + 1e-12)));
+        out += text;
+    }
+    return out;
+}
+
 double distance(const std::vector<double>& a, const std::vector<double>& b)
 {
     const size_t n = std::min(a.size(), b.size());
@@ -296,6 +323,7 @@ struct Result {
     std::vector<double> sound;
     double cents = NAN;
     double centroid = 0.0, decay = 0.0; // of the held note: Hz, and seconds to 20 dB below its peak level
+    std::string harmonics;              // of the held note: partials 2..8 in dB against the first
     float peak = 0.f;
     double rms[kPhrases] = {};
 };
@@ -375,8 +403,10 @@ Result check(const std::string& plugin, const std::string& folder, const std::st
             r.faults.push_back(std::string(kPhraseNames[k]) + ": peak at full scale");
         if (stats.rms < kSilentRms)
             r.faults.push_back(std::string(kPhraseNames[k]) + ": silent");
-        if (k == kHeld)
+        if (k == kHeld) {
             describe(sink.mono, &r.centroid, &r.decay);
+            r.harmonics = harmonicLevels(sink.mono, category->heldNote);
+        }
         const std::vector<double> f = features(sink.mono);
         r.sound.insert(r.sound.end(), f.begin(), f.end());
         if (k == kHeld && category->pitched) {
@@ -451,7 +481,8 @@ int main(int argc, char** argv)
                20.0 * log10(r.peak + 1e-12), decibels(r.rms[0] * r.rms[0]), decibels(r.rms[1] * r.rms[1]),
                decibels(r.rms[2] * r.rms[2]), cents);
         if (verbose)
-            printf("       centroid %.0f Hz, 20 dB down after %.2f s\n", r.centroid, r.decay);
+            printf("       centroid %.0f Hz, 20 dB down after %.2f s, partials 2..8:%s dB\n", r.centroid, r.decay,
+                   r.harmonics.c_str());
         for (const std::string& f : r.faults)
             printf("       %s\n", f.c_str());
         failed += r.faults.empty() ? 0 : 1;
