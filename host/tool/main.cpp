@@ -4,6 +4,7 @@
 //   save-chunk   writes the plug-in's program or bank chunk to a file
 //   load-chunk   hands a chunk file to the plug-in and compares what it gives back
 //   save-preset  writes the plug-in's current program as a preset file
+//   compare      compares two renders bit for bit
 //   editor       opens the plug-in's editor, idles it and writes what it shows to a PNG file
 #include <chrono>
 #include <cctype>
@@ -17,14 +18,17 @@
 #include <thread>
 #include <vector>
 
-#include "EditorWindow.h"
 #include "MidiFile.h"
 #include "ParamId.h"
 #include "ParamTable.h"
 #include "PluginHost.h"
-#include "PresetFiles.h"
 #include "Renderer.h"
 #include "WavWriter.h"
+#if !defined(_WIN32)
+#include "EditorWindow.h"
+#include "PresetFiles.h"
+#include "WavReader.h"
+#endif
 
 namespace {
 
@@ -35,7 +39,8 @@ const char* const kUsage =
     "  tessarine-host render PLUGIN.so IN.mid OUT.wav [--rate R] [--block N] [--program P]\n"
     "                 [--chunk FILE] [--bank-chunk FILE] [--init-values] [--preset FILE]\n"
     "                 [--set ID=VALUE]... [--tail SECONDS]\n"
-    "      renders a MIDI file (format 0 or 1) to a 32-bit float stereo WAV file;\n"
+    "      renders a MIDI file (format 0 or 1) to a 32-bit float WAV file, stereo or\n"
+    "      one channel per output;\n"
     "      defaults: 44100 Hz, blocks of 512 frames, a tail of 2 s. The plug-in's state\n"
     "      is set in this order: bank chunk, program, init values (the start values of\n"
     "      the parameter table), program chunk, preset file (loaded into the current\n"
@@ -51,12 +56,16 @@ const char* const kUsage =
     "                 [--preset FILE] [--set ID=VALUE]...\n"
     "      writes the current program as a preset file, named after the file (at most\n"
     "      22 characters before its extension)\n"
+    "  tessarine-host compare A.wav B.wav\n"
+    "      compares two renders sample for sample, bit for bit; exits with 1 when\n"
+    "      they differ\n"
     "  tessarine-host editor PLUGIN.so [OUT.png] [--headless] [--idle N] [--cycles N]\n"
     "                 [--program P] [--init-values] [--preset FILE] [--set ID=VALUE]...\n"
     "      opens the plug-in's editor in a window of its own (headless when there is no\n"
     "      X display, or with --headless), idles it N times 10 ms apart (default 20),\n"
     "      closes it, and does all that --cycles times (default 1) in the same window;\n"
-    "      OUT.png receives what the window shows at the last idle. Fails on an X error\n";
+    "      OUT.png receives what the window shows at the last idle. Fails on an X error\n"
+    "  (compare and editor are not in the Windows build)\n";
 
 int usage()
 {
@@ -361,11 +370,18 @@ bool applyState(PluginHost& host, const Arguments& a, std::string* error)
         applyInitValues(host);
     if (!a.chunk.empty() && !loadChunkFile(host, a.chunk, true, error))
         return false;
+#if !defined(_WIN32)
     if (!a.preset.empty()) {
         if (!loadPresetFile(host, a.preset, error))
             return false;
         warnIfUnnamed(host);
     }
+#else
+    if (!a.preset.empty()) {
+        *error = "preset files are not read in this build";
+        return false;
+    }
+#endif
     for (const auto& set : a.sets) {
         if (set.first < 0 || set.first >= host.effect()->numParams) {
             *error = "--set: the parameter index must lie between 0 and " +
@@ -455,7 +471,7 @@ int render(int argc, char** argv)
         return failure(error);
 
     WavWriter wav;
-    if (!wav.open(wavPath, (int)a.rate, 2, renderFrameCount(midi, options), &error))
+    if (!wav.open(wavPath, (int)a.rate, renderChannels(host->effect()), renderFrameCount(midi, options), &error))
         return failure(error);
     ProgressLine progress;
     progress.rate_ = a.rate;
@@ -533,6 +549,7 @@ int chunkCommand(int argc, char** argv, bool save)
     return 0;
 }
 
+#if !defined(_WIN32)
 int savePresetCommand(int argc, char** argv)
 {
     Arguments a;
@@ -549,8 +566,28 @@ int savePresetCommand(int argc, char** argv)
     printf("wrote program %d as the preset file %s\n", host->getProgram(), a.positional[1].c_str());
     return 0;
 }
+#endif
 
 } // namespace
+
+#if !defined(_WIN32)
+int compare(int argc, char** argv)
+{
+    if (argc != 4)
+        return usage();
+    WavData a, b;
+    std::string error;
+    if (!readWavFile(argv[2], &a, &error) || !readWavFile(argv[3], &b, &error))
+        return failure(error);
+    std::string difference;
+    if (!sameRender(a, b, &difference)) {
+        printf("%s and %s differ: %s\n", argv[2], argv[3], difference.c_str());
+        return 1;
+    }
+    printf("%s and %s are equal bit for bit: %llu frames of %d channel%s at %d Hz\n", argv[2], argv[3],
+           (unsigned long long)a.frames, a.channels, a.channels == 1 ? "" : "s", a.sampleRate);
+    return 0;
+}
 
 // editor: the plug-in's editor in a window of the host, opened, idled and
 // closed as a host does, and its picture written at the last idle.
@@ -606,6 +643,7 @@ int editorCommand(int argc, char** argv)
         return failure(std::to_string(EditorWindow::xErrorCount()) + " X error(s)");
     return 0;
 }
+#endif
 
 int main(int argc, char** argv)
 {
@@ -618,10 +656,14 @@ int main(int argc, char** argv)
         return chunkCommand(argc, argv, true);
     if (command == "load-chunk")
         return chunkCommand(argc, argv, false);
+#if !defined(_WIN32)
     if (command == "save-preset")
         return savePresetCommand(argc, argv);
+    if (command == "compare")
+        return compare(argc, argv);
     if (command == "editor")
         return editorCommand(argc, argv);
+#endif
     if (command != "info")
         return usage();
     std::string error;
