@@ -7,7 +7,6 @@
 #include <mutex>
 
 #include "Edition.h"
-#include "EditorHooks.h"
 #include "Platform.h"
 #include "Wavetables.h"
 
@@ -25,12 +24,12 @@ constexpr int32_t kMinWorkFrames = 64;
 constexpr int32_t kMaxWorkFrames = 65536;
 } // namespace
 
-AudioEffect* createEffectInstance(audioMasterCallback audioMaster)
-{
-    return new CPlectrane(audioMaster);
-}
+namespace {
+// The editor toolkit's linear knob mode, the one the editor works in.
+constexpr VstInt32 kLinearKnobMode = 2;
+} // namespace
 
-CPlectrane::CPlectrane(audioMasterCallback audioMaster)
+CPlectrane::CPlectrane(audioMasterCallback audioMaster, EditorFactory makeEditor)
     : AudioEffectX(audioMaster, kNumPrograms, kNumParams), chorus(&random)
 {
     memset(&params, 0, sizeof(params));
@@ -80,8 +79,17 @@ CPlectrane::CPlectrane(audioMasterCallback audioMaster)
 
     init();
 
-    // The editor is created by the editor layer when it is built in; until
-    // then every editor call is skipped.
+    // The editor exists before the presets folder is read: its preset
+    // reader fills the bank. The base owns it from setEditor on (which
+    // announces it in the flags).
+    if (makeEditor) {
+        if (EditorHooks* hooks = makeEditor(this)) {
+            AEffEditor* editor = hooks->vstEditor();
+            setEditor(editor);
+            editorHooks = hooks;
+            editor->setKnobMode(kLinearKnobMode);
+        }
+    }
 
     load_default_xml(this);
     setProgram(0);
@@ -89,6 +97,9 @@ CPlectrane::CPlectrane(audioMasterCallback audioMaster)
 
 CPlectrane::~CPlectrane()
 {
+    // The base deletes the editor after these members are gone: nothing of
+    // the engine calls it from here on.
+    editorHooks = nullptr;
     freeWorkBuffers();
     delete reverb;
     reverb = nullptr;

@@ -16,6 +16,7 @@
 #include "CDuskChorus.h"
 #include "CVoice.h"
 #include "EQGain3.h"
+#include "EditorHooks.h"
 #include "HighpassChain.h"
 #include "MidiEventQueue.h"
 #include "Params.h"
@@ -26,8 +27,6 @@
 #include "limiter.h"
 #include "revmodel.h"
 
-class EditorHooks;
-
 class CPlectrane : public AudioEffectX {
 public:
     static constexpr int32_t kNumPrograms = 512;
@@ -37,7 +36,10 @@ public:
     static constexpr int32_t kEqPlotPoints = 10;
     static constexpr int32_t kEqImpulseLength = 192;
 
-    explicit CPlectrane(audioMasterCallback audioMaster);
+    // makeEditor builds the editor in the middle of construction, before
+    // the presets folder is read (the editor reads the preset files); the
+    // plug-in binary passes its editor's factory, the engine's tests none.
+    explicit CPlectrane(audioMasterCallback audioMaster, EditorFactory makeEditor = nullptr);
     ~CPlectrane() override;
 
     // Life cycle.
@@ -99,7 +101,8 @@ public:
     void init();
     void updateLfoSync(int lfo);
 
-    // The editor registers its hooks here; null while there is no editor.
+    // The editor's hooks; null when the plug-in was made without an editor.
+    // The engine's tests set hooks of their own that record the calls.
     void setEditorHooks(EditorHooks* hooks) { editorHooks = hooks; }
     EditorHooks* getEditorHooks() const { return editorHooks; }
 

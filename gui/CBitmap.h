@@ -19,8 +19,14 @@ public:
     ~CBitmap() override;
 
     // Loads a PNG file; on Linux the argument is a zero-terminated path.
-    // Returns false and leaves the bitmap empty when the file cannot be read.
+    // Returns false and leaves the bitmap empty when the file cannot be read,
+    // and, before anything is decoded, when its header gives more than
+    // kMaxPixels pixels (64 MiB once decoded).
     bool loadFromPath(const void* path);
+    static constexpr long kMaxPixels = 16L * 1024 * 1024;
+    // Writes the bitmap to a PNG file (zero-terminated path); false when it
+    // is empty or the file cannot be written.
+    bool writeToPath(const void* path) const;
     bool isLoaded() const { return surface != nullptr; }
 
     CCoord getWidth() const { return width; }

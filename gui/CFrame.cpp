@@ -213,7 +213,7 @@ CMouseEventResult CFrame::onMouseDown(CPoint& where, const long& buttons)
             continue;
         if (r == kMouseEventHandled && isChild(v))
             captureMouse(v);
-        if (focusView == focusBefore && v->wantsFocus() && isChild(v))
+        if (focusView == focusBefore && (v->wantsFocus() || v->isTypeOf("CControl")) && isChild(v))
             setFocusView(v);
         return r;
     }
@@ -440,6 +440,11 @@ void CFrame::redrawRect(CDrawContext* context, const CRect& rect)
 }
 
 void CFrame::draw(CDrawContext* context) { redrawRect(context, size); }
+
+bool CFrame::writePicture(const char* path) const
+{
+    return picture->writeToPath(path);
+}
 
 CDrawContext* CFrame::createDrawContext()
 {

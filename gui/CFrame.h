@@ -11,8 +11,9 @@
 //   kMouseEventHandled gets the following moves and the up; a view that
 //   answers kMouseDownEventHandledButDontNeedMovedOrUpEvents gets none.
 // - A mouse-down outside the focus view ends its focus first; the view that
-//   took the mouse-down becomes the focus view when it wants focus and the
-//   handler did not hand the focus elsewhere itself.
+//   took the mouse-down becomes the focus view when it is a control or wants
+//   focus and the handler did not hand the focus elsewhere itself (so the
+//   editor knows which control is being dragged).
 // - Moves without a button go to the modal view, else to the top view under
 //   the pointer that handles them.
 // - Keys go to the focus view, then to the modal view.
@@ -28,6 +29,7 @@
 
 #include "CView.h"
 
+#include <thread>
 #include <vector>
 
 class CFrame;
@@ -100,6 +102,17 @@ public:
     }
     void setViewSize(const CRect& rect, bool invalid = true) override;
 
+    // The thread that made the frame (the host's user-interface thread, the
+    // one that opened the editor). Only it may touch the frame's views;
+    // other threads (the audio thread setting parameters) only set control
+    // values and dirty marks.
+    std::thread::id getOwnerThread() const { return ownerThread; }
+    bool isOwnerThread() const { return std::this_thread::get_id() == ownerThread; }
+
+    // Writes the frame's picture (what it shows, or would show in a window)
+    // to a PNG file; false when it cannot be written.
+    bool writePicture(const char* path) const;
+
     VSTGUIEditorInterface* getEditor() const { return editor; }
     void* getSystemWindow() const { return systemWindow; }
     bool isHeadless() const { return platform == nullptr; }
@@ -136,6 +149,7 @@ private:
 
     VSTGUIEditorInterface* editor;
     void* systemWindow;
+    std::thread::id ownerThread = std::this_thread::get_id();
     CPlatformFrame* platform = nullptr;
     CBitmap* picture = nullptr;
     std::vector<CView*> children;

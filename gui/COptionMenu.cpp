@@ -122,8 +122,14 @@ bool COptionMenu::setCurrent(long index)
 
 void COptionMenu::setValue(float val)
 {
-    if (val < 0.f)
+    // The value is an entry index: held to the entries there are (0 for a
+    // menu without any), so no caller can make it name an entry that is
+    // not there.
+    const float last = entries.empty() ? 0.f : (float)(entries.size() - 1);
+    if (!(val >= 0.f))
         val = 0.f;
+    if (val > last)
+        val = last;
     value = val;
 }
 

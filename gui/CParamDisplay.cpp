@@ -11,7 +11,8 @@ CParamDisplay::CParamDisplay(const CRect& size, CBitmap* background, const long 
 CParamDisplay::CParamDisplay(const CParamDisplay& o)
     : CControl(o), horiTxtAlign(o.horiTxtAlign), style(o.style), fontID(o.fontID), txtFace(o.txtFace),
       fontColor(o.fontColor), backColor(o.backColor), frameColor(o.frameColor), shadowColor(o.shadowColor),
-      bTextTransparencyEnabled(o.bTextTransparencyEnabled), stringConvert(o.stringConvert),
+      bTextTransparencyEnabled(o.bTextTransparencyEnabled), textFontFromContext(o.textFontFromContext),
+      stringConvert(o.stringConvert),
       stringConvert2(o.stringConvert2), userData(o.userData)
 {
     fontID->remember();
@@ -84,7 +85,8 @@ void CParamDisplay::drawText(CDrawContext* context, const char* string, CBitmap*
     }
     if ((style & kNoTextStyle) || !string || !*string)
         return;
-    context->setFont(fontID, 0, fontID->getStyle() | txtFace);
+    if (!textFontFromContext)
+        context->setFont(fontID, 0, fontID->getStyle() | txtFace);
     CRect textRect = size;
     textRect.inset(2, 0);
     if (style & kShadowText) {

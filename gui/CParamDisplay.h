@@ -38,7 +38,9 @@ public:
 
     void draw(CDrawContext* context) override;
     // Paints the background (newBack, else the view's bitmap, else the back
-    // colour and frame as the style asks) and the text.
+    // colour and frame as the style asks) and the text, in the display's
+    // font, or in the font the caller set on the context when
+    // textFontFromContext is set.
     virtual void drawText(CDrawContext* context, const char* string, CBitmap* newBack = nullptr);
 
     CLASS_METHODS(CParamDisplay, CControl)
@@ -53,6 +55,8 @@ protected:
     CColor frameColor = {0, 0, 0, 255};
     CColor shadowColor = {255, 0, 0, 255};
     bool bTextTransparencyEnabled = false;
+    // A subclass that sets its own font on the context before drawText.
+    bool textFontFromContext = false;
     void (*stringConvert)(float, char*) = nullptr;
     void (*stringConvert2)(float, char*, void*) = nullptr;
     void* userData = nullptr;

@@ -5,6 +5,8 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 cairo_surface_t* S(void* p) { return static_cast<cairo_surface_t*>(p); }
@@ -58,9 +60,32 @@ void CBitmap::release()
     width = height = 0;
 }
 
+namespace {
+// A PNG file's size from its header (signature, then the IHDR chunk with
+// the width and height big-endian); false when the file is no PNG.
+bool pngSize(const char* path, uint32_t& w, uint32_t& h)
+{
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    unsigned char head[24];
+    FILE* f = fopen(path, "rb");
+    if (!f)
+        return false;
+    const bool read = fread(head, 1, sizeof head, f) == sizeof head;
+    fclose(f);
+    if (!read || memcmp(head, kSignature, 8) != 0 || memcmp(head + 12, "IHDR", 4) != 0)
+        return false;
+    w = ((uint32_t)head[16] << 24) | ((uint32_t)head[17] << 16) | ((uint32_t)head[18] << 8) | head[19];
+    h = ((uint32_t)head[20] << 24) | ((uint32_t)head[21] << 16) | ((uint32_t)head[22] << 8) | head[23];
+    return true;
+}
+} // namespace
+
 bool CBitmap::loadFromPath(const void* path)
 {
     if (!path)
+        return false;
+    uint32_t w = 0, h = 0;
+    if (!pngSize(static_cast<const char*>(path), w, h) || (uint64_t)w * h > (uint64_t)kMaxPixels)
         return false;
     cairo_surface_t* loaded = cairo_image_surface_create_from_png(static_cast<const char*>(path));
     if (cairo_surface_status(loaded) != CAIRO_STATUS_SUCCESS) {
@@ -84,6 +109,13 @@ bool CBitmap::loadFromPath(const void* path)
     width = cairo_image_surface_get_width(s);
     height = cairo_image_surface_get_height(s);
     return true;
+}
+
+bool CBitmap::writeToPath(const void* path) const
+{
+    if (!surface || !path)
+        return false;
+    return cairo_surface_write_to_png(S(surface), static_cast<const char*>(path)) == CAIRO_STATUS_SUCCESS;
 }
 
 void CBitmap::setTransparentColor(const CColor color)

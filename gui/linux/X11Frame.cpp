@@ -15,16 +15,21 @@
 
 namespace {
 // X errors on the kit's own connections (a window the host destroyed before
-// the editor closed, say) are ignored: the default handler would end the
-// host. Errors on other connections go to the handler that was there.
+// the editor closed, say) are reported on standard error and otherwise
+// ignored: the default handler would end the host. Errors on other
+// connections go to the handler that was there.
 std::vector<Display*> g_displays;
 XErrorHandler g_previousHandler = nullptr;
 
 int ignoreOwnErrors(Display* display, XErrorEvent* error)
 {
     for (Display* d : g_displays)
-        if (d == display)
+        if (d == display) {
+            char text[128] = {0};
+            XGetErrorText(display, error->error_code, text, sizeof text - 1);
+            fprintf(stderr, "Tessarine: X error ignored: %s (request %d)\n", text, (int)error->request_code);
             return 0;
+        }
     return g_previousHandler ? g_previousHandler(display, error) : 0;
 }
 

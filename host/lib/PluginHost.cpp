@@ -139,6 +139,36 @@ void PluginHost::open()
     dispatch(effOpen);
 }
 
+bool PluginHost::hasEditor() const
+{
+    return (effect_->flags & effFlagsHasEditor) != 0;
+}
+
+bool PluginHost::editorRect(int32_t* width, int32_t* height)
+{
+    ERect* rect = nullptr;
+    if (dispatch(effEditGetRect, 0, 0, &rect) == 0 || !rect)
+        return false;
+    *width = rect->right - rect->left;
+    *height = rect->bottom - rect->top;
+    return *width > 0 && *height > 0;
+}
+
+bool PluginHost::openEditor(void* parent)
+{
+    return dispatch(effEditOpen, 0, 0, parent) != 0;
+}
+
+void PluginHost::idleEditor()
+{
+    dispatch(effEditIdle);
+}
+
+void PluginHost::closeEditor()
+{
+    dispatch(effEditClose);
+}
+
 void PluginHost::setSampleRate(float rate)
 {
     dispatch(effSetSampleRate, 0, 0, nullptr, rate);

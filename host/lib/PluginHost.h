@@ -87,6 +87,15 @@ public:
     std::string parameterLabel(int32_t index);
     std::string parameterDisplay(int32_t index);
 
+    // The editor, as a host shows it: its size (false when the plug-in has
+    // no editor or gives no size), opening it in a parent window (an X
+    // window id, or the kit's headless value), idling it, closing it.
+    bool hasEditor() const;
+    bool editorRect(int32_t* width, int32_t* height);
+    bool openEditor(void* parent);
+    void idleEditor();
+    void closeEditor();
+
     // Programs and chunks.
     void setProgram(int32_t program);
     int32_t getProgram();

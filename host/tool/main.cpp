@@ -3,6 +3,7 @@
 //   render       renders a Standard MIDI File to a WAV file
 //   save-chunk   writes the plug-in's program or bank chunk to a file
 //   load-chunk   hands a chunk file to the plug-in and compares what it gives back
+//   editor       opens the plug-in's editor, idles it and writes what it shows to a PNG file
 #include <chrono>
 #include <cerrno>
 #include <climits>
@@ -11,8 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "EditorWindow.h"
 #include "MidiFile.h"
 #include "ParamTable.h"
 #include "PluginHost.h"
@@ -37,7 +40,13 @@ const char* const kUsage =
     "      writes the program chunk (or the bank chunk) to a file\n"
     "  tessarine-host load-chunk PLUGIN.so IN.bin [--program P] [--bank]\n"
     "      hands a program (or bank) chunk file to the plug-in and compares the chunk\n"
-    "      it gives back with the file\n";
+    "      it gives back with the file\n"
+    "  tessarine-host editor PLUGIN.so [OUT.png] [--headless] [--idle N] [--cycles N]\n"
+    "                 [--program P] [--init-values] [--set ID=VALUE]...\n"
+    "      opens the plug-in's editor in a window of its own (headless when there is no\n"
+    "      X display, or with --headless), idles it N times 10 ms apart (default 20),\n"
+    "      closes it, and does all that --cycles times (default 1) in the same window;\n"
+    "      OUT.png receives what the window shows at the last idle. Fails on an X error\n";
 
 int usage()
 {
@@ -105,6 +114,9 @@ struct Arguments {
     std::vector<std::pair<int32_t, float>> sets; // --set ID=VALUE, in order
     bool bank = false;
     double tail = 2.0;
+    bool headless = false;
+    int32_t idles = 20;
+    int32_t cycles = 1;
 };
 
 bool parseNumber(const std::string& option, const char* text, double* value, std::string* error)
@@ -175,6 +187,10 @@ bool parseArguments(int argc, char** argv, int first, const std::vector<std::str
             a->bank = true;
             continue;
         }
+        if (arg == "--headless") {
+            a->headless = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             *error = arg + " needs a value";
             return false;
@@ -189,6 +205,10 @@ bool parseArguments(int argc, char** argv, int first, const std::vector<std::str
             ok = parseInteger(arg, value, &a->block, error);
         } else if (arg == "--program") {
             ok = parseInteger(arg, value, &a->program, error);
+        } else if (arg == "--idle") {
+            ok = parseInteger(arg, value, &a->idles, error);
+        } else if (arg == "--cycles") {
+            ok = parseInteger(arg, value, &a->cycles, error);
         } else if (arg == "--tail") {
             ok = parseNumber(arg, value, &a->tail, error);
         } else if (arg == "--set") {
@@ -477,6 +497,61 @@ int chunkCommand(int argc, char** argv, bool save)
 
 } // namespace
 
+// editor: the plug-in's editor in a window of the host, opened, idled and
+// closed as a host does, and its picture written at the last idle.
+int editorCommand(int argc, char** argv)
+{
+    Arguments a;
+    std::string error;
+    if (!parseArguments(argc, argv, 2,
+                        {"--headless", "--idle", "--cycles", "--program", "--init-values", "--set"}, &a, &error))
+        return failure(error);
+    if (a.positional.empty() || a.positional.size() > 2)
+        return usage();
+    if (a.idles < 1 || a.cycles < 1)
+        return failure("--idle and --cycles need a count of at least 1");
+    const std::string picture = a.positional.size() == 2 ? a.positional[1] : std::string();
+    auto host = PluginHost::load(a.positional[0], &error);
+    if (!host)
+        return failure(error);
+    if (!applyState(*host, a, &error))
+        return failure(error);
+    if (!host->hasEditor())
+        return failure("the plug-in announces no editor");
+    host->resume();
+    int32_t width = 0, height = 0;
+    if (!host->editorRect(&width, &height))
+        return failure("the plug-in gives no editor size");
+    EditorWindow window(width, height, a.headless);
+    if (!picture.empty() && window.isHeadless())
+        return failure("no X display: the editor would be headless and show nothing to write to " + picture);
+    printf("editor: %d x %d, %s\n", width, height, window.isHeadless() ? "headless" : "in an X window");
+    bool ok = true;
+    for (int32_t cycle = 0; cycle < a.cycles && ok; cycle++) {
+        if (!host->openEditor(window.parent())) {
+            error = "the editor did not open";
+            ok = false;
+        }
+        for (int32_t i = 0; i < a.idles; i++) {
+            host->idleEditor();
+            window.pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (ok && cycle + 1 == a.cycles && !picture.empty() && window.writePng(picture, &error))
+            printf("wrote what the editor shows to %s\n", picture.c_str());
+        else if (ok && cycle + 1 == a.cycles && !picture.empty())
+            ok = false;
+        host->closeEditor();
+    }
+    host->suspend();
+    if (!ok)
+        return failure(error);
+    printf("opened and closed the editor %d time%s\n", a.cycles, a.cycles == 1 ? "" : "s");
+    if (EditorWindow::xErrorCount() > 0)
+        return failure(std::to_string(EditorWindow::xErrorCount()) + " X error(s)");
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 3)
@@ -488,6 +563,8 @@ int main(int argc, char** argv)
         return chunkCommand(argc, argv, true);
     if (command == "load-chunk")
         return chunkCommand(argc, argv, false);
+    if (command == "editor")
+        return editorCommand(argc, argv);
     if (command != "info")
         return usage();
     std::string error;

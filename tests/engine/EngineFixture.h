@@ -20,6 +20,7 @@ struct RecordingEditor : EditorHooks {
     int midiCalls = 0, nameDisplays = 0, menuUpdates = 0, parserCalls = 0, parserCount = -1;
     bool open = false;
 
+    AEffEditor* vstEditor() override { return nullptr; }
     void setParameter(int32_t id, float value) override { setParameters.push_back({id, value}); }
     void setParamDirty(int32_t id) override { dirtyIds.push_back(id); }
     bool isEditorOpen() override { return open; }

@@ -2,6 +2,8 @@
 // (probed on bitmaps made here).
 #include "GuiTestSupport.h"
 
+#include <cmath>
+
 using namespace guitest;
 
 namespace {
@@ -463,4 +465,51 @@ TEST_F(ControlTest, FieldsOwnedByAPageAndASelfClosingModalView)
     click(150, 150);
     EXPECT_EQ(frame->getModalView(), nullptr);
     frame->idle();
+}
+
+TEST_F(MenuTest, TheValueIsHeldToTheEntries)
+{
+    struct Case {
+        float in, held;
+    };
+    const Case cases[] = {{-1.f, 0.f}, {1.f, 1.f}, {2.f, 2.f}, {2.5f, 2.f}, {7.f, 2.f}, {std::nanf(""), 0.f}};
+    for (const Case& c : cases) {
+        menu->setValue(c.in);
+        EXPECT_EQ(menu->getValue(), c.held) << c.in;
+    }
+    menu->removeAllEntry();
+    menu->setValue(3.f);
+    EXPECT_EQ(menu->getValue(), 0.f) << "a menu without entries holds 0";
+}
+
+// A display that sets its own font on the context draws its text in that
+// font: a large font covers more of the view than the display's own.
+TEST_F(ControlTest, ParamDisplayDrawsInTheFontItsCallerSet)
+{
+    struct OwnFont : CParamDisplay {
+        OwnFont(const CRect& r, bool fromContext) : CParamDisplay(r)
+        {
+            textFontFromContext = fromContext;
+        }
+        void draw(CDrawContext* c) override
+        {
+            c->setFont(kNormalFont, 36, kBoldFace);
+            drawText(c, "WW");
+            setDirty(false);
+        }
+    };
+    auto* own = add(new OwnFont(CRect(0, 0, 100, 50), true));
+    auto* kits = add(new OwnFont(CRect(0, 100, 100, 150), false));
+    own->setBackColor(kBlue);
+    kits->setBackColor(kBlue);
+    frame->idle();
+    auto textPixels = [&](CCoord top) {
+        int n = 0;
+        for (CCoord y = top + 2; y < top + 48; y++)
+            for (CCoord x = 2; x < 98; x++)
+                n += !same(pixel(frame, x, y), kBlue, 60);
+        return n;
+    };
+    EXPECT_GT(textPixels(0), 2 * textPixels(100));
+    EXPECT_GT(textPixels(100), 0);
 }

@@ -329,3 +329,87 @@ TEST(FrameThreads, ValuesAndMarksFromAnotherThreadAreDrawn)
     for (auto* d : displays)
         EXPECT_FALSE(d->isDirty());
 }
+
+TEST_F(FrameTest, AClickedControlBecomesTheFocusViewWhileItIsDragged)
+{
+    auto* knob = new CKnob(CRect(0, 0, 40, 40), nullptr, 5, nullptr, nullptr);
+    frame->addView(knob);
+    auto* plain = add(CRect(50, 0, 90, 20), "plain");
+    down(20, 20);
+    EXPECT_EQ(frame->getFocusView(), knob) << "the editor's hover text names the control being dragged";
+    move(20, 30);
+    EXPECT_EQ(frame->getFocusView(), knob);
+    up(20, 30);
+    down(60, 10);
+    EXPECT_EQ(frame->getFocusView(), nullptr) << "a view that is no control and wants no focus takes none";
+    (void)plain;
+}
+
+TEST(FrameThreads, TheFrameIsOwnedByTheThreadThatMadeIt)
+{
+    LeakCheck leaks;
+    CFrame* frame = new CFrame(CRect(0, 0, 10, 10), kHeadlessWindow, nullptr);
+    EXPECT_TRUE(frame->isOwnerThread());
+    bool elsewhere = true;
+    std::thread([&] { elsewhere = frame->isOwnerThread(); }).join();
+    EXPECT_FALSE(elsewhere);
+    CFrame* other = nullptr;
+    std::thread([&] { other = new CFrame(CRect(0, 0, 10, 10), kHeadlessWindow, nullptr); }).join();
+    EXPECT_FALSE(other->isOwnerThread());
+    EXPECT_NE(other->getOwnerThread(), frame->getOwnerThread());
+    delete other;
+    delete frame;
+}
+
+TEST_F(FrameTest, ThePictureIsWrittenAsAPngFile)
+{
+    add(CRect(10, 10, 30, 30), "red", kMouseEventHandled, kRed);
+    frame->idle();
+    const std::string path = testing::TempDir() + "tessarine_frame_" + std::to_string((long)getpid()) + ".png";
+    ASSERT_TRUE(frame->writePicture(path.c_str()));
+    CBitmap* back = new CBitmap();
+    ASSERT_TRUE(back->loadFromPath(path.c_str()));
+    EXPECT_EQ(back->getWidth(), 100);
+    EXPECT_EQ(back->getHeight(), 80);
+    CColor c;
+    ASSERT_TRUE(back->getPixel(20, 20, c));
+    EXPECT_COLOR(c, kRed);
+    ASSERT_TRUE(back->getPixel(50, 50, c));
+    EXPECT_COLOR(c, kBlack);
+    back->forget();
+    std::remove(path.c_str());
+    EXPECT_FALSE(frame->writePicture("/nonexistent-folder/picture.png"));
+}
+
+// Images beyond the pixel cap are refused from their header, before any
+// decoding; these are real images that would decode.
+TEST(Bitmap, ImagesAboveThePixelCapAreRefused)
+{
+    LeakCheck leaks;
+    struct Case {
+        int w, h;
+        bool loads;
+    };
+    const Case cases[] = {
+        {4096, 4096, true},  // 16 Mi pixels: the cap itself
+        {4097, 4096, false}, // one row more
+        {1, 1, true},
+    };
+    const std::string path = testing::TempDir() + "tessarine_cap_" + std::to_string((long)getpid()) + ".png";
+    for (const Case& c : cases) {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, c.w, c.h);
+        ASSERT_EQ(cairo_surface_write_to_png(s, path.c_str()), CAIRO_STATUS_SUCCESS);
+        cairo_surface_destroy(s);
+        CBitmap* b = new CBitmap();
+        EXPECT_EQ(b->loadFromPath(path.c_str()), c.loads) << c.w << " x " << c.h;
+        EXPECT_EQ(b->isLoaded(), c.loads);
+        b->forget();
+    }
+    FILE* f = fopen(path.c_str(), "wb");
+    fputs("not a picture at all, but long enough for a header", f);
+    fclose(f);
+    CBitmap* b = new CBitmap();
+    EXPECT_FALSE(b->loadFromPath(path.c_str()));
+    b->forget();
+    std::remove(path.c_str());
+}

@@ -4,6 +4,7 @@
 #include "GuiTestSupport.h"
 #include "MessageBox.h"
 #include "linux/X11MessageWindow.h"
+#include "support/VirtualDisplay.h"
 
 #include <X11/Xlib.h>
 #include <cairo-xlib.h>
@@ -15,72 +16,12 @@
 #include <thread>
 
 using namespace guitest;
+using testsupport::VirtualDisplay;
+using testsupport::onPath;
 
 namespace {
 const CColor kRed = {255, 0, 0, 255};
 const CColor kGreen = {0, 200, 0, 255};
-
-bool onPath(const char* program)
-{
-    std::string cmd = std::string("command -v ") + program + " >/dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
-}
-
-// A virtual X server of this test, on a display number it picks itself.
-class VirtualDisplay {
-public:
-    // A server of our own when Xvfb is there (a desktop's window manager
-    // would move the test's windows); else the display already set.
-    bool start()
-    {
-        if (!onPath("Xvfb")) {
-            const char* d = getenv("DISPLAY");
-            Display* probe = d && *d ? XOpenDisplay(nullptr) : nullptr;
-            if (probe)
-                XCloseDisplay(probe);
-            return probe != nullptr;
-        }
-        int fds[2];
-        if (pipe(fds) != 0)
-            return false;
-        pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            freopen("/dev/null", "w", stdout);
-            freopen("/dev/null", "w", stderr);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
-                   (char*)nullptr);
-            _exit(127);
-        }
-        close(fds[1]);
-        char buf[32] = {0};
-        ssize_t n = 0, got = 0;
-        while (got < (ssize_t)sizeof buf - 1 && (n = read(fds[0], buf + got, sizeof buf - 1 - (size_t)got)) > 0) {
-            got += n;
-            if (memchr(buf, '\n', (size_t)got))
-                break;
-        }
-        close(fds[0]);
-        if (got <= 0)
-            return false;
-        display = ":" + std::string(buf, strcspn(buf, "\n"));
-        setenv("DISPLAY", display.c_str(), 1);
-        return true;
-    }
-    ~VirtualDisplay()
-    {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-            unsetenv("DISPLAY");
-        }
-    }
-
-private:
-    pid_t pid = -1;
-    std::string display;
-};
 
 struct Listener : CControlListener {
     std::vector<float> values;

@@ -16,6 +16,7 @@
 #include "HostFixture.h"
 #include "MidiFile.h"
 #include "Renderer.h"
+#include "RunTool.h"
 #include "SmfBuilder.h"
 #include "WavWriter.h"
 
@@ -70,35 +71,6 @@ public:
     }
     std::vector<float> samples;
 };
-
-// Test processes run side by side (and other checkouts' too): every file
-// carries the process id.
-std::string tempPath(const std::string& name)
-{
-    return testing::TempDir() + "tessarine_render_" + std::to_string((long)getpid()) + "_" + name;
-}
-
-std::string toolPath()
-{
-    std::string plugin = TESSARINE_PLUGIN_PATH;
-    return plugin.substr(0, plugin.rfind('/') + 1) + "tessarine-host";
-}
-
-// Runs the tool; returns its exit code and its standard output in *out.
-int runTool(const std::string& arguments, std::string* out = nullptr)
-{
-    const std::string log = tempPath("tool.log");
-    const std::string command = "'" + toolPath() + "' " + arguments + " >'" + log + "' 2>&1";
-    const int status = std::system(command.c_str());
-    if (out) {
-        std::ifstream in(log);
-        std::stringstream s;
-        s << in.rdbuf();
-        *out = s.str();
-    }
-    std::remove(log.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 } // namespace
 

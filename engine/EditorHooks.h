@@ -1,13 +1,20 @@
-// What the engine asks of its editor. The product editor implements these;
-// the engine calls them only while it has an editor object, and never holds
-// a lock of its own around them.
+// What the engine asks of its editor. The engine owns this interface; the
+// product editor implements it. The engine calls it only while it has an
+// editor object, and never holds a lock of its own around the calls.
 #pragma once
 
 #include <cstdint>
 
+class AEffEditor;
+class CPlectrane;
+
 class EditorHooks {
 public:
     virtual ~EditorHooks() = default;
+
+    // The same object as the VST layer's editor, which the plug-in hands to
+    // its base (the base owns and deletes it).
+    virtual AEffEditor* vstEditor() = 0;
 
     // Skin engine: a parameter changed (the first control bound to it
     // follows), and the id is queued for the next idle redraw.
@@ -30,3 +37,8 @@ public:
     // Reads the preset files of the path table into the bank.
     virtual void filePresetParser(const char* const* paths, int32_t count) = 0;
 };
+
+// Makes the editor of a plug-in that is being constructed; null for none.
+// The plug-in binary passes its editor's factory to the constructor; a
+// plug-in made without one (the engine's own tests) has no editor.
+using EditorFactory = EditorHooks* (*)(CPlectrane* plugin);

@@ -1,0 +1,66 @@
+#include "myEditor.h"
+
+#include "CPlectrane.h"
+
+myEditor::myEditor(CPlectrane* plugin) : xmlGuiEditor(plugin), plugin(plugin) {}
+
+myEditor::~myEditor()
+{
+    std::lock_guard<std::mutex> lock(editorLock);
+}
+
+EditorHooks* myEditor::create(CPlectrane* plugin)
+{
+    return new myEditor(plugin);
+}
+
+bool myEditor::open(void* window)
+{
+    if (!xmlGuiEditor::open(window))
+        return false;
+    CRect size;
+    if (frame) {
+        frame->getSize(size);
+        frameWidth = (int32_t)size.width();
+        frameHeight = (int32_t)size.height();
+    }
+    plugin->eqPlotHidden = 0;
+    return true;
+}
+
+void myEditor::close()
+{
+    plugin->eqPlotHidden = 1;
+    {
+        std::lock_guard<std::mutex> lock(editorLock);
+        gainMacroKnob = xmModifKnob = waveToNoiseControl = subOscToggle = nullptr;
+        presetMenu = nullptr;
+        nameDisplay = nullptr;
+        subOscBitmap = nullptr;
+    }
+    xmlGuiEditor::close();
+}
+
+void myEditor::idle()
+{
+    if (!isOpen())
+        return;
+    xmlGuiEditor::idle();
+}
+
+// The views these requests reach arrive with the tuning bars, the EQ-curve
+// display and the LFO views; until then there is nothing to mark.
+void myEditor::set_string_tuner_dirty() {}
+void myEditor::set_horn_tuner_dirty() {}
+void myEditor::set_magnitude_plot_dirty() {}
+void myEditor::set_lfo_views_dirty() {}
+
+void myEditor::midi_watcher(int32_t /*status*/, int32_t /*data1*/, int32_t /*data2*/) {}
+
+void myEditor::updateOnlyNameDisplay() {}
+
+void myEditor::updateMenu() {}
+
+void myEditor::userSetParameter(int32_t /*id*/, float /*value*/) {}
+
+void myEditor::filePresetParser(const char* const* /*paths*/, int32_t /*count*/) {}
