@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Ascii.h"
-#include "TruncToInt32.h"
+#include "truncSat.h"
 
 namespace {
 
@@ -73,11 +73,11 @@ double combine(char op, double a, double b)
     case '-':
         return a - b;
     case '|':
-        return truncToInt32(a) | truncToInt32(b);
+        return truncToInt(a) | truncToInt(b);
     case '&':
-        return truncToInt32(a) & truncToInt32(b);
+        return truncToInt(a) & truncToInt(b);
     default: {  // '$': shift left on 32 unsigned bits, read back as signed
-        uint32_t bits = static_cast<uint32_t>(truncToInt32(a)) << (truncToInt32(b) & 31);
+        uint32_t bits = static_cast<uint32_t>(truncToInt(a)) << (truncToInt(b) & 31);
         return static_cast<int32_t>(bits);
     }
     }

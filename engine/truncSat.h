@@ -3,6 +3,11 @@
 // values the result is exactly that of a C cast, so every parameter value
 // that a cast would handle keeps its meaning, while NaN, infinities and huge
 // values from preset files or hosts never reach undefined behaviour.
+//
+// The one such conversion of the project: the engine uses it for parameter
+// values, the editor for every integer it takes from an evaluated skin,
+// wizard or preset value (the evaluator's bit operators, pixel positions,
+// tags, counts, parameter indices).
 #pragma once
 
 #include <cstdint>

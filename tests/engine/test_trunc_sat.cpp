@@ -36,10 +36,15 @@ TEST(TruncToInt, EdgesAndBadInput)
     } dcases[] = {
         {2147483647.9, kMax}, {2147483648.0, kMax}, {-2147483648.9, kMin}, {-2147483647.9, -2147483647},
         {std::numeric_limits<double>::quiet_NaN(), 0}, {-1e300, kMin}, {0.5, 0},
+        // Values an evaluated skin or preset expression can give.
+        {-0.0, 0}, {7.9, 7}, {-7.9, -7}, {-0.5, 0}, {2147483647.0, kMax}, {-2147483648.0, kMin}, {1e300, kMax},
+        {std::numeric_limits<double>::infinity(), kMax}, {-std::numeric_limits<double>::infinity(), kMin},
+        {-std::numeric_limits<double>::quiet_NaN(), 0},
     };
     for (const DCase& c : dcases)
         EXPECT_EQ(truncToInt(c.in), c.out) << c.in;
     static_assert(truncToInt(-7.9f) == -7, "usable in constant expressions");
+    static_assert(truncToInt(3.7) == 3, "usable in constant expressions");
 }
 
 // Inside the int32 range the result is that of a plain cast: walk floats

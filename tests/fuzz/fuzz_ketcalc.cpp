@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "KetCalc.h"
-#include "TruncToInt32.h"
+#include "truncSat.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         int pos = 0;
         if (calc.evaluate(line.data(), &pos, &v)) {
             check(pos >= 0 && static_cast<size_t>(pos) < line.size());
-            sink = truncToInt32(v);
+            sink = truncToInt(v);
         } else {
             check(v == untouched);
         }

@@ -8,7 +8,7 @@
 
 #include "Ascii.h"
 #include "KetCalc.h"
-#include "TruncToInt32.h"
+#include "truncSat.h"
 #include "xmlReader.h"
 
 namespace {
@@ -36,7 +36,7 @@ void evaluate(KetCalc& calc, const char* text)
     double v = 0;
     int pos = 0;
     if (calc.evaluate(text, &pos, &v))
-        sink = truncToInt32(v) ^ truncToInt32(v * 65536.0);
+        sink = truncToInt(v) ^ truncToInt(v * 65536.0);
 }
 
 // Walks the tree without recursion: a pointer chain through each level.

@@ -141,3 +141,22 @@ TEST(Editor, TheToolRefusesAPictureHeadlessAndRunsWithoutOne)
     EXPECT_EQ(runTool("editor " + plugin + " --headless --cycles 2 --idle 2", &out), 0) << out;
     EXPECT_NE(runTool("editor " + plugin + " --cycles 0", &out), 0);
 }
+
+// A host may end the plug-in while its editor is open: the editor goes with
+// it, in a window as well as headless.
+TEST(Editor, ThePlugInEndedWithItsEditorOpenTakesTheEditorAlong)
+{
+    testsupport::VirtualDisplay server;
+    const bool windowed = server.start();
+    for (bool headless : {true, false}) {
+        if (!headless && !windowed)
+            continue;
+        auto host = loadBinary(TESSARINE_PLUGIN_PATH);
+        ASSERT_TRUE(host);
+        EditorWindow window(771, 500, headless);
+        ASSERT_TRUE(host->openEditor(window.parent()));
+        host->idleEditor();
+        host.reset();
+        window.pump();
+    }
+}
