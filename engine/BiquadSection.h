@@ -3,6 +3,8 @@
 // filters share. The filters compute the coefficients; this steps them.
 #pragma once
 
+#include <cmath>
+
 class BiquadSection {
 public:
     float process(float x)
@@ -18,6 +20,12 @@ public:
 
     // Zeroes the filter state only; coefficients stay.
     void clear() { x1 = x2 = y1 = y2 = out = 0.f; }
+    // False once a state has become infinite or not a number.
+    bool stateIsFinite() const
+    {
+        return std::isfinite(x1) && std::isfinite(x2) && std::isfinite(y1) && std::isfinite(y2) &&
+               std::isfinite(out);
+    }
 
     float getB0() const { return b0; }
     float getB1() const { return b1; }

@@ -43,12 +43,12 @@ void CPlectrane::process2X(float* strings, float* horns, int32_t ticks, uint32_t
     const bool legato = legatoOn(*this);
     if (!legato && legatoVoiceActive) {
         // Legato was switched off while voice 0 sounded outside the list:
-        // free it, or it would never be rendered nor reused.
+        // end it, or it would never be rendered nor reused.
         bool listed = false;
         for (int32_t i = 0; i < activeCount; i++)
             listed = listed || activeVoices[i] == &voices[0];
         if (!listed)
-            voices[0].flags |= CVoice::kFinished;
+            voices[0].end();
         legatoVoiceActive = 0;
     }
     for (int32_t t = 0; t < ticks; t++) {

@@ -85,11 +85,11 @@ void CPlectrane::on_note_on(char /*channel*/, char note, char velocity)
     lastNoteStack[0] = (uint8_t)note;
 
     if (legatoOn(*this)) {
-        // Poly voices still listed are dropped from the list: mark them
-        // finished so they are free for the next poly note.
+        // Poly voices still listed are dropped from the list: they end, so
+        // they are free for the next poly note and restart on it.
         for (int32_t i = 0; i < activeCount; i++)
             if (activeVoices[i] && activeVoices[i] != &voices[0])
-                activeVoices[i]->flags |= CVoice::kFinished;
+                activeVoices[i]->end();
         legatoVoiceActive = 1;
         activeCount = 0;
         activeVoices[0] = &voices[0];

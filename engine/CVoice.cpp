@@ -3,6 +3,8 @@
 #include "CVoice.h"
 
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
 
 #include "Subnormal.h"
 #include "VoiceTuning.h"
@@ -24,6 +26,27 @@ int64_t centsOf(float c)
     if (c > 12000.f)
         return 12000;
     return (int64_t)c;
+}
+
+// True when no float of the ring is infinite or not a number (exponent bits
+// all set): a scan of the bits that the compiler can vectorise.
+bool ringIsFinite(const float* ring, int32_t size)
+{
+    uint32_t bad = 0;
+    for (int32_t i = 0; i < size; i++) {
+        uint32_t w;
+        memcpy(&w, &ring[i], sizeof(w));
+        bad |= (w & 0x7F800000u) == 0x7F800000u;
+    }
+    return bad == 0;
+}
+
+bool allFinite(std::initializer_list<double> values)
+{
+    for (double v : values)
+        if (!std::isfinite(v))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -112,9 +135,47 @@ void CVoice::setPitch(int n)
     amStep = 256.f * fc / ratec;
 }
 
+// Every state the render carries from one tick to the next.
+bool CVoice::stateIsFinite() const
+{
+    return allFinite({hornLine.glide.getValue(), stringLine.glide.getValue(), hornLine.delay, stringLine.delay,
+                      hornLine.ratio, stringLine.ratio, amPhase1, amPhase2, hornLpState, hornSmoothState,
+                      stringLpState, lastString, coupleDelay, stiffness, allpassCoef, allpassState, stringToHorn,
+                      hornToString, wavePhase, lfo1Phase, lfo2Phase, lfo1RateMod, lfo2Value, lfo1Raw, lfo2Raw,
+                      bendPitchGlide.getValue(), hornLpGlide.getValue(), stringLpGlide.getValue(),
+                      bendPeriodGlide.getValue(), coupleGlide.getValue(), coupleLowpass.getValue(), hornDc,
+                      stringDc, stringOutDc, follower, ampEnv.getValue(), ampEnv.getIncrement(), lipEnv.getValue(),
+                      lipEnv.getIncrement(), pluckEnv.value}) &&
+           noiseFilter.stateIsFinite() && loopHighpass.stateIsFinite() &&
+           ringIsFinite(hornLine.buffer, CubicDelay::kSize) && ringIsFinite(stringLine.buffer, CubicDelay::kSize);
+}
+
+// Back to the state of a freshly rated voice, including the states that a
+// new rate keeps (LFO phases, filter and DC tracker states).
+void CVoice::clearState()
+{
+    VoiceContext ctx;
+    ctx.params = params;
+    ctx.noise = noise;
+    ctx.random = random;
+    ctx.legatoVoiceActive = legatoVoiceActive;
+    initialize(voiceRate, ctx); // also zeroes both filters' states
+    amPhase1 = amPhase2 = 0.f;
+    hornLpState = hornSmoothState = stringLpState = 0.f;
+    allpassCoef = allpassState = 0.f;
+    lfo1Phase = lfo2Phase = 0.f;
+    hornDc = stringDc = stringOutDc = 0.0;
+    pluckEnv = PluckEnvelope();
+}
+
 void CVoice::on_note_on(int noteIn, int velocity, bool retrigger)
 {
     const Params& p = *params;
+    // One extreme value (automation, a damaged chunk) may have left a state
+    // infinite or not a number, which the feedback loops would keep for
+    // good: such a voice starts again from a clean state.
+    if (!stateIsFinite())
+        clearState();
     int n = clampMidi(noteIn);
     float vel = clampMidi(velocity) / 127.f;
     float vel2 = vel * vel;
@@ -279,4 +340,20 @@ void CVoice::on_fast_release(float rate)
     float n = rate / 100.f;
     ampEnv.fastRelease(n >= 1.f ? (n < 1099511627776.f ? (int64_t)n : 1099511627776LL) : 1);
     flags |= kFastRelease;
+}
+
+// A voice the plug-in drops from its list while it may still sound (a
+// legato note-on drops the listed poly voices, leaving legato frees voice
+// 0) ends as the follower ends one: its envelope fades in 5 ms, it is
+// finished, and the next note on it restarts rather than continues it.
+void CVoice::end()
+{
+    if (ampEnv.getState() != AdsrEnvelope::kIdle) {
+        ampEnv.fastRelease((int64_t)(0.01f * hostRate));
+        flags |= kFastRelease;
+    }
+    follower = 0.f;
+    kill = true;
+    endedByFollower = true;
+    flags |= kFinished;
 }

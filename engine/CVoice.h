@@ -11,6 +11,9 @@
 //   on_note_off()                release both envelopes.
 //   on_fast_release(rate)        amplitude release in rate/100 ticks; sets
 //                                kFastRelease.
+//   end()                        the plug-in drops the voice: finished and
+//                                left as the follower leaves it, so the
+//                                next note restarts it.
 //   get_state()                  true in attack, decay and sustain.
 //   render(&s, &h)               one tick, adds the two outputs to the sums,
 //                                returns the flags word.
@@ -44,6 +47,7 @@ public:
     void on_note_on(int note, int velocity, bool retrigger);
     void on_note_off();
     void on_fast_release(float rate);
+    void end();
     bool get_state() const { return ampEnv.getState() <= AdsrEnvelope::kSustain; }
     uint32_t render(float* stringSum, float* hornSum);
 
@@ -79,6 +83,8 @@ public:
     float getLfo2Phase() const { return lfo2Phase; }
 
 private:
+    bool stateIsFinite() const;
+    void clearState();
     void setPitch(int n);
     void setNoteValues(int n, float vel);
     void buildPluck(float vel);
@@ -160,6 +166,6 @@ private:
 
     // End of voice.
     bool kill = false;
-    bool endedByFollower = false;
+    bool endedByFollower = false; // by the follower or by end(): the next note restarts
     float follower = 0.f;
 };

@@ -28,7 +28,9 @@ struct VoiceRig {
             p.cells[i] = paramDefault(i); // 0 for the ids init leaves alone
         p.cells[9] = 0.01f; // Pluck Floor is held within 0.01..0.93
         p.cells[82] = 0.5f; // no master detune, so the pitch ratios are 1
-        p.cells[43] = 0.4f; // horn and string both sound
+        // Horn gain on, so the horn is rendered; it only sounds once a patch
+        // excites it (Noise Horn, Lips PE above 0.5 or String XM).
+        p.cells[43] = 0.4f;
         p.lfoTable1 = g_sin_lfo;
         p.lfoTable2 = g_sin_lfo;
         p.bendPeriodRatio = p.bendPitchRatio = 1.f;

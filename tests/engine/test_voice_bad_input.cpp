@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "VoicePatch.h"
 
@@ -122,4 +123,46 @@ TEST(CVoiceBadInput, TailsEndInExactZeros)
         r.tick(s, h);
     for (float v : r.voice->getStringLine().buffer)
         ASSERT_TRUE(v == 0.f || std::fabs(v) >= 1.17549435e-38f);
+}
+
+// A block in which a value the voice reads is infinite or not a number
+// (values from outside are bounded before they are stored, so only a fault
+// gets one this far) leaves states that the feedback loops keep for good;
+// the voice's next note starts from a clean state and sounds.
+TEST(CVoiceBadInput, ANoteAfterANonFiniteStateSoundsAgain)
+{
+    const struct {
+        const char* name;
+        int id;
+    } cases[] = {{"stiffness", ParamIds::kStringStiffness}, {"string lp", ParamIds::kStringLp}};
+    auto run = [](VoiceRig& r, int ticks) {
+        for (int i = 0; i < ticks; i++) {
+            float s = 0.f, h = 0.f;
+            r.tick(s, h);
+        }
+    };
+    for (const auto& c : cases) {
+        for (float bad : {INFINITY, NAN}) {
+            for (bool legato : {false, true}) {
+                // Every state in use: the horn, the stiffness all-pass, the
+                // coupled string, the DC trackers, the LFOs.
+                VoiceRig r;
+                for (auto [id, v] : {std::pair<int, float>{16, 0.3f}, {92, 0.3f}, {32, 1.f}, {93, 1.f}, {65, 0.3f},
+                                     {71, 0.3f}, {90, 1.f}, {20, 0.8f}, {88, legato ? 1.f : 0.f}})
+                    r[id] = v;
+                r.derive();
+                r.voice->on_note_on(60, 100, true);
+                run(r, 4000);
+                const float normal = r[c.id];
+                r[c.id] = bad;
+                run(r, 512); // one block of 256 host frames
+                r[c.id] = normal;
+                r.voice->on_fast_release(44100.f);
+                run(r, 2000);
+                float peak = 0.f;
+                EXPECT_TRUE(playsBounded(r, 60, 100, 4000, 100.f, &peak)) << c.name << " " << bad << " " << legato;
+                EXPECT_GT(peak, 0.01f) << c.name << " " << bad << " " << legato;
+            }
+        }
+    }
 }

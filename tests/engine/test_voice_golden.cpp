@@ -7,6 +7,7 @@
 // Set TESSARINE_GOLDEN_PRINT=1 to print the hashes of the current build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -112,13 +113,19 @@ void bend(VoiceRig& r, double semis)
     r.p.bendPeriodRatio = 1.f / r.p.bendPitchRatio;
 }
 
-uint64_t renderVoice(const VoiceCase& c)
+struct VoiceRender {
+    uint64_t hash;
+    float hornPeak; // largest horn output: shows whether the patch's horn sounds
+};
+
+VoiceRender renderVoice(const VoiceCase& c)
 {
     VoiceRig r(c.rate);
     c.apply(r);
     if (c.script == kLegato)
         r[88] = 1.f;
     Hash hash;
+    float hornPeak = 0.f;
     CVoice& v = *r.voice;
     const bool legato = isLegato(r.p);
     for (long t = 0; t < kTicks; t++) {
@@ -167,15 +174,16 @@ uint64_t renderVoice(const VoiceCase& c)
         hash.bits(s);
         hash.bits(h);
         hash.word(flags);
+        hornPeak = std::max(hornPeak, std::fabs(h));
     }
-    return hash.h;
+    return {hash.h, hornPeak};
 }
 
 const VoiceCase kVoiceCases[] = {
     {"StringOnly", 44100.f, 60, kPlain, [](VoiceRig& r) { r[43] = 0.f; }, 0xfc13e842251d740cull},
-    {"HornOn", 44100.f, 60, kPlain, [](VoiceRig&) {}, 0xfc13e842251d740cull},
-    {"HornOn48k", 48000.f, 55, kPlain, [](VoiceRig&) {}, 0x7493f9e4c4dd1cd3ull},
-    {"HornOn96k", 96000.f, 67, kPlain, [](VoiceRig&) {}, 0x3437fb9c2e6cdb3dull},
+    {"HornOn", 44100.f, 60, kPlain, [](VoiceRig& r) { r[16] = 0.5f; }, 0xee9db7388870f12full},
+    {"HornOn48k", 48000.f, 55, kPlain, [](VoiceRig& r) { r[16] = 0.5f; }, 0x4196ed79a5159569ull},
+    {"HornOn96k", 96000.f, 67, kPlain, [](VoiceRig& r) { r[16] = 0.5f; }, 0x742ac5a654adfd5cull},
     {"CoupledString", 44100.f, 48, kPlain, [](VoiceRig& r) { r[32] = 1.f; }, 0xcbb935c81edcc3b6ull},
     {"Legato", 44100.f, 60, kLegato, [](VoiceRig&) {}, 0xbdb1f42a5be3c644ull},
     {"LegatoCoupledLp", 48000.f, 57, kLegato,
@@ -193,7 +201,7 @@ const VoiceCase kVoiceCases[] = {
     {"WaveBeyond1", 44100.f, 60, kPlain, [](VoiceRig& r) { wave(r, 1.5f); }, 0x07702d46f8b37581ull},
     {"SubOsc", 44100.f, 45, kPlain, [](VoiceRig& r) { r.p.subOscOn = 1; }, 0x1ff199888fd64bd2ull},
     {"HornSm04", 44100.f, 60, kPlain, [](VoiceRig& r) { r[41] = 0.4f; r[20] = 0.8f; r[21] = 0.5f; }, 0x130a8a030b7224b9ull},
-    {"HornSm07", 44100.f, 60, kPlain, [](VoiceRig& r) { r[41] = 0.7f; }, 0xfc13e842251d740cull},
+    {"HornSm07", 44100.f, 60, kPlain, [](VoiceRig& r) { r[41] = 0.7f; r[20] = 1.f; r[19] = 0.5f; r[21] = 0.5f; }, 0xe652b42418b968f5ull},
     {"HornSm07Sounding", 48000.f, 52, kPlain,
      [](VoiceRig& r) { r[41] = 0.7f; r[20] = 0.8f; r[21] = 0.5f; r[37] = 0.4f; }, 0x72b08cecad366937ull},
     {"HornSounding", 44100.f, 60, kPlain,
@@ -202,7 +210,7 @@ const VoiceCase kVoiceCases[] = {
      [](VoiceRig& r) { r[20] = 0.8f; r[90] = 1.f; r[17] = 0.7f; r[18] = 0.3f; r[19] = 0.4f; r[22] = 0.8f; r.derive(); },
      0xd573e0f60cea812bull},
     {"HornOnPluckLpHp", 44100.f, 60, kPlain,
-     [](VoiceRig& r) { r[10] = 0.8f; r[26] = 0.5f; r[27] = 0.5f; r[46] = 0.2f; }, 0xb55a4a8f8ebc1c51ull},
+     [](VoiceRig& r) { r[10] = 0.8f; r[26] = 0.5f; r[27] = 0.5f; r[46] = 0.2f; r[16] = 0.3f; }, 0x0f54a750dd194d9bull},
     {"PluckHpNoXm", 44100.f, 60, kPlain,
      [](VoiceRig& r) { r[10] = 0.8f; r[27] = 0.5f; r[7] = 0.4f; r[8] = 0.3f; r[9] = 0.2f; r[85] = 0.5f; },
      0x4ca9cbd68dca5ca6ull},
@@ -210,7 +218,7 @@ const VoiceCase kVoiceCases[] = {
      [](VoiceRig& r) { r[31] = 1.f; r[42] = 1.f; r[36] = 0.5f; r[30] = 0.5f; r[46] = 0.3f; r[89] = 1.f; },
      0x7910a1d6bd1e9f99ull},
     {"HornFixedNoteTuned", 44100.f, 80, kPlain,
-     [](VoiceRig& r) { r.p.hornFixedNote = 72.f; r[96 + 11] = 0.7f; r[133 + 11] = 0.3f; }, 0xf56b45245d03b768ull},
+     [](VoiceRig& r) { r.p.hornFixedNote = 72.f; r[96 + 11] = 0.7f; r[133 + 11] = 0.3f; r[20] = 0.8f; r[21] = 0.5f; }, 0xbf3bccca212c034aull},
     {"TunedNote", 48000.f, 80, kPlain, [](VoiceRig& r) { r[96 + 11] = 0.9f; r[133 + 11] = 0.1f; }, 0xfc2648bee7857f1full},
     {"LowNote", 44100.f, 20, kPlain, [](VoiceRig& r) { r[20] = 0.8f; r[21] = 0.5f; }, 0x00db8db11e331d66ull},
     {"HighNote", 44100.f, 120, kPlain, [](VoiceRig& r) { r[20] = 0.8f; r[21] = 0.5f; }, 0x03721d5a4cd35a71ull},
@@ -237,11 +245,23 @@ TEST(VoiceGolden, EveryConfigurationRendersTheRecordedBits)
     if (!print && !recordedMathPaths())
         GTEST_SKIP() << "hashes recorded with the FMA/AVX2 paths of the math library";
     for (const VoiceCase& c : kVoiceCases) {
-        uint64_t h = renderVoice(c);
-        if (print)
-            std::printf("%s 0x%016" PRIx64 "ull\n", c.name, h);
-        else
-            EXPECT_EQ(h, c.expected) << c.name;
+        const VoiceRender out = renderVoice(c);
+        if (print) {
+            std::printf("%s 0x%016" PRIx64 "ull horn peak %g\n", c.name, out.hash, out.hornPeak);
+        } else {
+            EXPECT_EQ(out.hash, c.expected) << c.name;
+        }
+    }
+}
+
+// A row named after the horn tests the horn only if its patch makes the
+// horn sound; one whose horn stays silent hashes the string alone.
+TEST(VoiceGolden, HornRowsSoundTheirHorn)
+{
+    for (const VoiceCase& c : kVoiceCases) {
+        if (std::strncmp(c.name, "Horn", 4) == 0) {
+            EXPECT_GT(renderVoice(c).hornPeak, 1e-3f) << c.name;
+        }
     }
 }
 

@@ -159,3 +159,50 @@ TEST(Plays, TenMinutesAt96kStayFinite)
     EXPECT_EQ(nonFinite, 0);
     EXPECT_GT(lastMinutePeak, 1e-3); // still playing at the end
 }
+
+// A voice that leaving legato frees, or that a legato note-on drops from the
+// poly list, is taken by a later poly note, which must pluck it afresh: its
+// loudness matches the same notes played on a fresh instance.
+TEST(Plays, PolyNotesAfterALegatoSwitchPluckAfresh)
+{
+    const struct {
+        const char* name;
+        std::vector<uint8_t> polyBefore; // held in poly mode before legato is switched on
+        std::vector<uint8_t> after;      // played in poly mode at the end
+    } cases[] = {
+        {"legato note, then poly", {}, {67}},
+        {"poly voices dropped by a legato note", {60, 64, 67}, {67, 71, 74}},
+    };
+    // `frames` frames with the notes given switched on (or off) at the start.
+    auto play = [](PluginHost& host, const std::vector<uint8_t>& notes, uint8_t status, int64_t frames) {
+        return renderBlocks(host, frames, 256, [&](int64_t pos, int, MidiBlock& midi) {
+            if (pos == 0)
+                for (uint8_t n : notes)
+                    midi.add(0, status, n, 100);
+        });
+    };
+    for (const auto& c : cases) {
+        auto fresh = openPlugin();
+        ASSERT_TRUE(fresh);
+        applyPlayablePatch(*fresh);
+        fresh->setParameter(50, 1.f); // a release of 2 s: the old notes still ring
+        settle(*fresh, 44100, 256);
+        const double reference = play(*fresh, c.after, 0x90, 22050).rms();
+        ASSERT_GT(reference, 1e-3);
+
+        auto host = openPlugin();
+        ASSERT_TRUE(host);
+        applyPlayablePatch(*host);
+        host->setParameter(50, 1.f);
+        settle(*host, 44100, 256);
+        play(*host, c.polyBefore, 0x90, 4410);
+        host->setParameter(88, 1.f); // legato
+        play(*host, {60}, 0x90, 8820);
+        std::vector<uint8_t> held = c.polyBefore;
+        held.push_back(60);
+        play(*host, held, 0x80, 4410);
+        host->setParameter(88, 0.f); // poly again
+        const double rms = play(*host, c.after, 0x90, 22050).rms();
+        EXPECT_GT(rms, 0.7 * reference) << c.name << ": " << rms << " against " << reference;
+    }
+}
