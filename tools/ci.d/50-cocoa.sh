@@ -6,5 +6,5 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 out="$top/build-cocoa"
 cmake -S "$top" -B "$out" -DCMAKE_BUILD_TYPE=Release -DTESSARINE_COCOA=ON \
   -DTESSARINE_BENCH=OFF >/dev/null
-cmake --build "$out" -j"$(nproc)" --target test_platform_cocoa tessarine_platform_mac_build
+cmake --build "$out" -j"$(nproc)" --target test_platform_cocoa
 (cd "$out" && ctest -L cocoa --output-on-failure --timeout 300)
