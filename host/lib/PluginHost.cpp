@@ -412,3 +412,10 @@ void PluginHost::clearRecords()
     state_.wantMidiCount = 0;
     state_.sizeWindowCount = 0;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The plug-ins this host loads draw text through fontconfig, which keeps its
+// font caches for the life of the process; sanitizer builds' leak checker
+// is told not to report them (it reads this from the executable).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
