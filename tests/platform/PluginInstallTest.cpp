@@ -33,15 +33,15 @@ TEST(PluginInstall, FreshHomeGetsTheFactoryDataAndAnUpdateKeepsTheUsersChanges)
 
     ASSERT_EQ(loadPlugin(home.path()), 0);
     EXPECT_EQ(readText(data + "Read Me.txt"), readText(factory + "Kestrune Data/Tessarine/Read Me.txt"));
-    EXPECT_EQ(readText(presets + "Placeholder.xml"), readText(factory + "Presets/Tessarine/Placeholder.xml"));
+    EXPECT_EQ(readText(presets + "KEY Tine Piano.xml"), readText(factory + "Presets/Tessarine/KEY Tine Piano.xml"));
     EXPECT_EQ(readText(data + "installCheck"), "installVersion=1.0.0\n");
 
     // An older version was installed and the user changed a factory preset.
     writeText(data + "installCheck", "installVersion=0.9.0\n");
-    writeText(presets + "Placeholder.xml", "<SETTINGS>changed by the user</SETTINGS>\n");
+    writeText(presets + "KEY Tine Piano.xml", "<SETTINGS>changed by the user</SETTINGS>\n");
     ASSERT_EQ(loadPlugin(home.path()), 0);
-    EXPECT_EQ(readText(presets + "_Backup/Placeholder.xml"), "<SETTINGS>changed by the user</SETTINGS>\n");
-    EXPECT_EQ(readText(presets + "Placeholder.xml"), readText(factory + "Presets/Tessarine/Placeholder.xml"));
+    EXPECT_EQ(readText(presets + "_Backup/KEY Tine Piano.xml"), "<SETTINGS>changed by the user</SETTINGS>\n");
+    EXPECT_EQ(readText(presets + "KEY Tine Piano.xml"), readText(factory + "Presets/Tessarine/KEY Tine Piano.xml"));
     EXPECT_EQ(readText(data + "installCheck"), "installVersion=1.0.0\n");
 }
 
