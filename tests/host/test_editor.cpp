@@ -85,6 +85,11 @@ TEST(Editor, OpensAndClosesAHundredTimesInAnXWindowWithoutAnXError)
         cycleEditor(*host, window, 100);
     }
     EXPECT_EQ(EditorWindow::xErrorCount(), errorsBefore);
+    // The tool sees the kit's own X errors too (they are reported on
+    // standard error), and its exit tells of any leak in the sanitizer build.
+    std::string out;
+    EXPECT_EQ(runTool("editor '" + std::string(TESSARINE_PLUGIN_PATH) + "' --cycles 100 --idle 2", &out), 0) << out;
+    EXPECT_EQ(out.find("X error"), std::string::npos) << out;
 }
 
 // The tool opens the editor in its window and writes what the window shows:
