@@ -61,6 +61,12 @@ void myEditor::updateOnlyNameDisplay() {}
 
 void myEditor::updateMenu() {}
 
-void myEditor::userSetParameter(int32_t /*id*/, float /*value*/) {}
+void myEditor::userSetParameter(int32_t id, float value)
+{
+    // The engine calls this from any thread; off the frame's thread the
+    // call waits in the editor's queue for idle.
+    if (!onFrameThread(EditorCall::kUserSetParameter, id, value))
+        return;
+}
 
 void myEditor::filePresetParser(const char* const* /*paths*/, int32_t /*count*/) {}

@@ -39,7 +39,7 @@ public:
     AEffEditor* vstEditor() override { return this; }
     void setParameter(int32_t id, float value) override { xmlGuiEditor::setParameter(id, value); }
     void setParamDirty(int32_t id) override { xmlGuiEditor::setParamDirty(id); }
-    bool isEditorOpen() override { return isOpen(); }
+    bool isEditorOpen() override { return isGuiOpen(); }
     void set_string_tuner_dirty() override;
     void set_horn_tuner_dirty() override;
     void set_magnitude_plot_dirty() override;

@@ -1,7 +1,67 @@
 #include "xmlGuiEditor.h"
 
+#include "CDisplay.h"
 #include "CDrawContext.h"
 #include "CFrame.h"
+#include "COptionMenu.h"
+#include "CButtons.h"
+#include "CParamDisplayLink.h"
+#include "CPlectrane.h"
+#include "ParamId.h"
+#include "truncSat.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kLastParameter = 177;
+
+bool isParameter(long tag)
+{
+    return tag >= 0 && tag <= kLastParameter;
+}
+
+CPlectrane* plugin(AudioEffect* effect)
+{
+    return static_cast<CPlectrane*>(effect);
+}
+
+// The menu entry a value stands for: value x (entries - 1), rounded, held
+// to the entries.
+long menuIndex(COptionMenu* menu, float value)
+{
+    const long n = menu->getNbEntries();
+    if (n <= 0)
+        return 0;
+    const int32_t index = truncToInt((n - 1) * (double)value + 0.5);
+    return index < 0 ? 0 : (index > n - 1 ? n - 1 : index);
+}
+
+// "name: value unit" of a parameter, bounded.
+void hoverText(CPlectrane* fx, int32_t id, char* out, size_t size)
+{
+    char name[CPlectrane::kParamTextSize] = {};
+    char display[CPlectrane::kParamTextSize] = {};
+    char label[CPlectrane::kParamTextSize] = {};
+    fx->_getParamName(id, name);
+    fx->_getParamDisplay(id, display);
+    fx->_getParamLabel(id, label);
+    name[sizeof name - 1] = display[sizeof display - 1] = label[sizeof label - 1] = 0;
+    snprintf(out, size, "%s: %s %s", name, display, label);
+}
+
+// The first child of the frame that is a control with this tag.
+CControl* firstControl(CFrame* frame, long tag)
+{
+    for (long i = 0; i < frame->getNbViews(); ++i)
+        if (CControl* c = dynamic_cast<CControl*>(frame->getView(i)))
+            if (c->getTag() == tag)
+                return c;
+    return nullptr;
+}
+
+} // namespace
 
 xmlGuiEditor::xmlGuiEditor(AudioEffect* effect) : AEffGUIEditor(effect)
 {
@@ -9,6 +69,13 @@ xmlGuiEditor::xmlGuiEditor(AudioEffect* effect) : AEffGUIEditor(effect)
     rect.top = 0;
     rect.right = (VstInt16)kDefaultWidth;
     rect.bottom = (VstInt16)kDefaultHeight;
+    resetDirtyRing();
+    // The size comes from the skin's background, so that the host can ask
+    // for it before it opens the editor.
+    readXmlGui(nullptr, true);
+    skinCount = 0;
+    guiOpen = false;
+    rotateRequest = false;
 }
 
 xmlGuiEditor::~xmlGuiEditor()
@@ -18,31 +85,68 @@ xmlGuiEditor::~xmlGuiEditor()
     frame = nullptr;
 }
 
-bool xmlGuiEditor::openFrame(void* parentWindow)
+void xmlGuiEditor::resetDirtyRing()
 {
-    const CRect size(0, 0, rect.right - rect.left, rect.bottom - rect.top);
-    frame = new CFrame(size, parentWindow, this);
-    return true;
+    for (int32_t& id : dirtyRing.ids)
+        id = ParamDirtyRing::kNoId;
+    dirtyRing.readIndex = dirtyRing.writeIndex = 0;
 }
 
-bool xmlGuiEditor::open(void* parentWindow)
+void xmlGuiEditor::beginOpen(void* parentWindow)
 {
     AEffGUIEditor::open(parentWindow);
+    // A second open without a close in between replaces the frame.
+    guiOpen = false;
+    delete frame;
+    frame = nullptr;
+    backgroundBitmap = nullptr;
     displayLinks.clear();
     updatePairs.clear();
     menuDirectTags.clear();
     wizardRecords.clear();
     wizardCount = 0;
     aboutCount = 0;
+    for (CSplashScreen*& s : aboutSplash)
+        s = nullptr;
     anyDisp = nullptr;
-    // A second open without a close in between replaces the frame.
-    delete frame;
-    frame = nullptr;
-    const bool built = openFrame(parentWindow);
-    guiOpen = true;
-    dirtyRing.readIndex = dirtyRing.writeIndex = 0;
+    rotateRequest = false;
+    frameThread.store(std::this_thread::get_id(), std::memory_order_release);
+    // Calls queued while closed belong to no frame.
+    EditorCall stale;
+    while (queue.pop(stale)) {
+    }
+    queue.takeOverflow();
+    sizeBefore = rect;
+}
+
+bool xmlGuiEditor::endOpen(void* parentWindow, bool read)
+{
+    // A skin that made no frame (no background, or none that loads) opens
+    // nothing.
+    const bool built = read && frame != nullptr;
+    if (built && (rect.right != sizeBefore.right || rect.bottom != sizeBefore.bottom)) {
+        // A skin of another size: the host is asked to resize its window.
+        AudioEffectX* fx = dynamic_cast<AudioEffectX*>(effect);
+        char sizeWindow[] = "sizeWindow";
+        if (fx && fx->canHostDo(sizeWindow) == 1)
+            fx->sizeWindow(rect.right - rect.left, rect.bottom - rect.top);
+    }
+    resetDirtyRing();
     openWindow = parentWindow;
+    guiOpen = true;
     return built;
+}
+
+bool xmlGuiEditor::open(void* parentWindow)
+{
+    beginOpen(parentWindow);
+    return endOpen(parentWindow, readXmlGui(parentWindow, false));
+}
+
+bool xmlGuiEditor::openSkin(void* parentWindow, xmltag_tag* layout, CSkinHelper& helper)
+{
+    beginOpen(parentWindow);
+    return endOpen(parentWindow, layout && readSkinTree(layout, helper));
 }
 
 void xmlGuiEditor::close()
@@ -50,21 +154,128 @@ void xmlGuiEditor::close()
     guiOpen = false;
     delete frame;
     frame = nullptr;
+    backgroundBitmap = nullptr;
+    anyDisp = nullptr;
+    displayLinks.clear();
+    for (CSplashScreen*& s : aboutSplash)
+        s = nullptr;
     AEffGUIEditor::close();
 }
 
-void xmlGuiEditor::idle()
+bool xmlGuiEditor::onFrameThread(EditorCall::Kind kind, int32_t id, float value)
 {
-    if (!guiOpen || !frame)
-        return;
-    AEffGUIEditor::idle();
+    if (std::this_thread::get_id() == frameThread.load(std::memory_order_acquire))
+        return true;
+    // Nothing is shown while closed; the next open reads every value anew.
+    if (guiOpen.load(std::memory_order_acquire))
+        queue.push({kind, id, value});
+    return false;
 }
 
-void xmlGuiEditor::setParameter(VstInt32 /*id*/, float /*value*/) {}
+void xmlGuiEditor::drainQueue()
+{
+    if (queue.takeOverflow()) {
+        // Calls were lost: every parameter control catches up with the
+        // plug-in's values, then with what was queued after the loss.
+        CPlectrane* fx = plugin(effect);
+        for (int32_t id = 0; id <= kLastParameter && frame; ++id)
+            applySetParameter(id, fx->getParameter(id));
+    }
+    EditorCall call;
+    while (frame && queue.pop(call)) {
+        switch (call.kind) {
+        case EditorCall::kSetParameter: applySetParameter(call.id, call.value); break;
+        case EditorCall::kSetParamDirty: applySetParamDirty(call.id); break;
+        case EditorCall::kUserSetParameter: userSetParameter(call.id, call.value); break;
+        }
+    }
+}
+
+void xmlGuiEditor::setParamDirty(int32_t id)
+{
+    if (!onFrameThread(EditorCall::kSetParamDirty, id, 0.f))
+        return;
+    drainQueue();
+    applySetParamDirty(id);
+}
+
+void xmlGuiEditor::applySetParamDirty(int32_t id)
+{
+    if (!frame || !guiOpen)
+        return;
+    const uint32_t w = dirtyRing.writeIndex;
+    if ((w + 1) % ParamDirtyRing::kSize == dirtyRing.readIndex)
+        return; // full
+    if (dirtyRing.ids[(w + ParamDirtyRing::kSize - 1) % ParamDirtyRing::kSize] == id)
+        return; // written last already
+    dirtyRing.ids[w] = id;
+    dirtyRing.writeIndex = (w + 1) % ParamDirtyRing::kSize;
+}
+
+void xmlGuiEditor::setParameter(VstInt32 id, float value)
+{
+    if (!onFrameThread(EditorCall::kSetParameter, id, value))
+        return;
+    drainQueue();
+    applySetParameter(id, value);
+}
+
+void xmlGuiEditor::applySetParameter(int32_t id, float value)
+{
+    if (!systemWindow || !guiOpen || !frame)
+        return;
+    if (isParameter(id)) {
+        for (long i = 0; i < frame->getNbViews(); ++i) {
+            CControl* control = dynamic_cast<CControl*>(frame->getView(i));
+            if (!control || control->getTag() != id)
+                continue;
+            for (int32_t k = 0; k < displayLinks.count(); ++k)
+                if (displayLinks[k]->getParamId() == id) {
+                    displayLinks[k]->setDirty();
+                    break;
+                }
+            if (isMenuDirect(control)) {
+                COptionMenu* menu = static_cast<COptionMenu*>(control);
+                menu->setValue((float)menuIndex(menu, value));
+                menu->setDirty();
+            } else if (id == 95) {
+                // The product editor shows one of its two controls of id 95.
+                userSetParameter(95, value);
+            } else if (control->isTypeOf("COnOffButton")) {
+                control->setValue(value >= 0.5f ? 1.f : 0.f);
+                control->setDirty();
+            } else {
+                control->setValue(value);
+                control->setDirty();
+            }
+            for (int32_t k = 0; k < updatePairs.count(); ++k) {
+                if (updatePairs[k].src != id)
+                    continue;
+                for (long j = 0; j < frame->getNbViews(); ++j) {
+                    CControl* other = dynamic_cast<CControl*>(frame->getView(j));
+                    if (other && other->getListener() && other->getTag() == updatePairs[k].dst)
+                        other->setDirty();
+                }
+            }
+            if (anyDisp)
+                anyDisp->setDirty();
+            return;
+        }
+    }
+    userSetParameter(id, value);
+}
+
+bool xmlGuiEditor::isMenuDirect(CControl* control)
+{
+    if (!control || !control->isTypeOf("COptionMenu"))
+        return false;
+    for (int32_t i = 0; i < menuDirectTags.count(); ++i)
+        if (menuDirectTags[i] == control->getTag())
+            return true;
+    return false;
+}
 
 void xmlGuiEditor::userSetParameter(int32_t /*id*/, float /*value*/) {}
-
-void xmlGuiEditor::valueChanged(CDrawContext* /*context*/, CControl* /*control*/) {}
 
 void xmlGuiEditor::userValueChanged(CDrawContext* /*context*/, CControl* /*control*/) {}
 
@@ -72,18 +283,155 @@ void xmlGuiEditor::onPassiveObject(int32_t /*id*/, CView* /*view*/) {}
 
 void xmlGuiEditor::valueChanged(CControl* control)
 {
-    if (!frame)
+    if (!frame || !control)
         return;
     CDrawContext* context = frame->createDrawContext();
     valueChanged(context, control);
-    context->forget();
+    if (context)
+        context->forget();
 }
 
-void xmlGuiEditor::initMenu(COptionMenu* /*menu*/, int32_t /*id*/) {}
-
-int32_t xmlGuiEditor::parseGuiObject(char* /*name*/, CFactoryData* /*data*/, CSkinHelper* /*helper*/)
+void xmlGuiEditor::valueChanged(CDrawContext* context, CControl* control)
 {
-    return -1;
+    if (!frame || !control)
+        return;
+    const long t = control->getTag();
+    CPlectrane* fx = plugin(effect);
+    if (isParameter(t)) {
+        if (isMenuDirect(control)) {
+            COptionMenu* menu = static_cast<COptionMenu*>(control);
+            const long n = menu->getNbEntries();
+            if (n > 1) {
+                long index = truncToInt(menu->getValue());
+                index = index < 0 ? 0 : (index > n - 1 ? n - 1 : index);
+                fx->_setParamAutomated((int32_t)t, (float)index / (float)(n - 1));
+            }
+        } else if (t == 95) {
+            userValueChanged(context, control);
+        } else {
+            fx->_setParamAutomated((int32_t)t, control->getValue());
+        }
+    } else if (t >= EditorTags::kFirstWizard && t < EditorTags::kFirstWizard + EditorTags::kWizardCount) {
+        const int32_t wizard = (int32_t)(t - EditorTags::kFirstWizard);
+        const int32_t entry = truncToInt(control->getValue());
+        for (int32_t i = 0; i < wizardRecords.count(); ++i) {
+            const WizardRecord& r = wizardRecords[i];
+            if (r.wizard == wizard && r.entry == entry)
+                fx->_setParam(r.paramId, r.value);
+        }
+        control->setValue(0.f);
+        control->setDirty();
+    } else if (t == EditorTags::kSkinSelector) {
+        rotateRequest = true;
+    } else {
+        userValueChanged(context, control);
+    }
+    // The views of an update pair follow the change; the frame may have
+    // gone with a hook that closed the editor.
+    if (!guiOpen || !frame)
+        return;
+    for (int32_t k = 0; k < updatePairs.count(); ++k) {
+        if (updatePairs[k].src != t)
+            continue;
+        for (long j = 0; j < frame->getNbViews(); ++j) {
+            CView* view = frame->getView(j);
+            CControl* other = dynamic_cast<CControl*>(view);
+            if (other && other->getTag() == updatePairs[k].dst)
+                other->setDirty();
+        }
+    }
 }
 
-void xmlGuiEditor::setParamDirty(int32_t /*id*/) {}
+void xmlGuiEditor::initMenu(COptionMenu* menu, int32_t /*id*/)
+{
+    if (!menu)
+        return;
+    for (const char* entry : {"You", "must", "add", "your", "menu", "handler"})
+        menu->addEntry(entry);
+    COptionMenu* sub = new COptionMenu(CRect(0, 0, 0, 0), this, 444);
+    sub->addEntry("Subby");
+    sub->addEntry("Subby2");
+    menu->addEntry(sub, "sub");
+    sub->forget(); // the menu holds its own reference
+    menu->setValue(0.f);
+}
+
+void xmlGuiEditor::redrawNextDirtyId()
+{
+    const int32_t id = dirtyRing.ids[dirtyRing.readIndex];
+    if (CControl* control = firstControl(frame, id)) {
+        if (id > kLastParameter)
+            control->setDirty();
+        else if (control->getValue() == plugin(effect)->_getParam(id))
+            control->setDirty();
+    }
+    dirtyRing.readIndex = (dirtyRing.readIndex + 1) % ParamDirtyRing::kSize;
+}
+
+void xmlGuiEditor::updateHoverText()
+{
+    CPlectrane* fx = plugin(effect);
+    CPoint where;
+    frame->getCurrentMouseLocation(where);
+    const long buttons = frame->getCurrentMouseButtons();
+    char text[CDisplay::kTextSize] = {};
+    if (!(buttons & (kLButton | kMButton | kRButton))) {
+        bool found = false;
+        for (long i = 0; i < frame->getNbViews() && !frame->getModalView(); ++i) {
+            CControl* c = dynamic_cast<CControl*>(frame->getView(i));
+            if (!c || !isParameter(c->getTag()))
+                continue;
+            const CRect& r = c->getViewSize();
+            if (where.h >= r.left && where.h < r.right && where.v >= r.top && where.v < r.bottom) {
+                hoverText(fx, (int32_t)c->getTag(), text, sizeof text);
+                found = true;
+            }
+        }
+        if (found && std::strcmp(text, anyDisp->getString()) != 0)
+            anyDisp->setString(text);
+        return;
+    }
+    if (frame->getModalView())
+        return;
+    CControl* focus = dynamic_cast<CControl*>(frame->getFocusView());
+    if (focus) {
+        long id = focus->getTag();
+        if (EditorTags::isMidiLinkTag((int32_t)id))
+            id = EditorTags::midiLinkId((int32_t)id);
+        const bool macro = id == ParamIds::kGainMacro || id == ParamIds::kXmModif;
+        if (macro || isParameter(id)) {
+            hoverText(fx, (int32_t)id, text, sizeof text);
+            anyDisp->setString(text);
+            anyDisp->setHoriAlign(kLeftText);
+            if (macro) {
+                char display[CPlectrane::kParamTextSize] = {};
+                fx->_getParamDisplay((int32_t)id, display);
+                display[sizeof display - 1] = 0;
+                anyDisp->setString(display);
+                anyDisp->setHoriAlign(kLeftText);
+            }
+            return;
+        }
+    }
+    anyDisp->setString("Parameter Value");
+}
+
+void xmlGuiEditor::idle()
+{
+    if (!guiOpen || !frame)
+        return;
+    drainQueue();
+    AEffGUIEditor::idle();
+    if (!frame)
+        return;
+    if (dirtyRing.readIndex != dirtyRing.writeIndex) {
+        if (!frame->getModalView())
+            redrawNextDirtyId();
+    }
+    if (anyDisp && frame && !frame->getModalView())
+        updateHoverText();
+    if (rotateRequest) {
+        rotateRequest = false;
+        rotateSkin();
+    }
+}

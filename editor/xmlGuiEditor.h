@@ -4,32 +4,42 @@
 // every source come in through setParameter and setParamDirty, and idle
 // redraws what changed.
 //
+// Threads: the frame belongs to the thread that opened the editor (the
+// host's user-interface thread). setParameter, setParamDirty and the
+// userSetParameter hook may be called from any thread; off that thread
+// they only queue the call (OffThreadQueue), and idle applies the queue
+// first, with the same code. So the frame, its views and the editor's
+// lists are only ever touched on the frame's thread.
+//
 // What lives where:
 // - this file and xmlGuiEditor.cpp: the data model, construction, open,
-//   close and idle (for now open builds an empty frame of the size in rect);
+//   close, idle, the parameter routing and the hover text;
 // - editor/skin/: reading a skin (readXmlGui, CSkinHelper, CFactoryData,
 //   wantTag and the attribute readers, the stock displays CDisplay and
-//   CParamDisplayLink, rotateSkin) and the skin's elements (parseGuiObject,
-//   parseControlDefault, parseParamDisplayStockProperties). Those members
-//   are declared there, as the skin code adds them; parseGuiObject's body
-//   here is the stand-in that knows no element.
+//   CParamDisplayLink, rotateSkin) and the skin's elements (parseGuiObject).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <thread>
 
 #include "AEffGUIEditor.h"
 #include "CControl.h"
+#include "EditorTags.h"
 #include "GrowArray.h"
+#include "OffThreadQueue.h"
 
 class AudioEffect;
 class CDisplay;
 class CDrawContext;
 class CFactoryData;
 class COptionMenu;
+class CParamDisplay;
 class CParamDisplayLink;
 class CSkinHelper;
 class CSplashScreen;
 class CView;
+struct xmltag_tag;
 
 // An update element of the skin: a change of tag src redraws the views of
 // tag dst.
@@ -47,9 +57,11 @@ struct WizardRecord {
 };
 
 // Ids waiting to be redrawn by idle: empty when both indices are equal,
-// full when write + 1 (mod 256) equals read, so at most 255 wait.
+// full when write + 1 (mod 256) equals read, so at most 255 wait. Its
+// entries start as kNoId, which no view has as its tag.
 struct ParamDirtyRing {
     static constexpr uint32_t kSize = 256;
+    static constexpr int32_t kNoId = INT32_MIN;
     int32_t ids[kSize];
     uint32_t readIndex;
     uint32_t writeIndex;
@@ -83,20 +95,62 @@ public:
     // Queues a changed id for the next idle.
     virtual void setParamDirty(int32_t id);
 
-    bool isGuiOpen() const { return guiOpen; }
+    // True when the control is an option menu whose entries stand for the
+    // values of its parameter (a tag in menuDirectTags on a menu).
+    bool isMenuDirect(CControl* control);
+
+    // Reads the chosen skin: in the measuring pass only its background (the
+    // editor's size), else every element into a new frame in systemWindow.
+    // False when the file could not be read (after its message).
+    bool readXmlGui(void* systemWindow, bool measuringPass);
+    // The same for a layout already read (its root and siblings), with the
+    // given reading's helper.
+    bool readSkinTree(xmltag_tag* layout, CSkinHelper& helper);
+    // Opens as open does, on a layout already read (the skin fuzzer and the
+    // skin tests read theirs from memory).
+    bool openSkin(void* parentWindow, xmltag_tag* layout, CSkinHelper& helper);
+    // Stores the next skin's number and, while open, reopens on it.
+    void rotateSkin();
+
+    // The one way element builders read attributes: 1 when delivered (a
+    // double at out with evaluate, else the text, at most 127 characters,
+    // into a buffer of at least 128), -1 for a missing optional attribute,
+    // 0 after the message "Missing tag %s for object %s" or "Error
+    // calculating value of tag %s for object %s" (caption "Skin Error").
+    // A null tagName stands for the element's text.
+    static int32_t wantTag(const char* objectName, const char* tagName, CFactoryData* data, bool evaluate,
+                           bool optional, void* out, CSkinHelper* helper);
+    // A control's default value: the "default" attribute, else its value.
+    static void parseControlDefault(const char* objectName, CFactoryData* data, CControl* control,
+                                    CSkinHelper* helper);
+    // The text and colour attributes shared by every display; returns 1.
+    int32_t parseParamDisplayStockProperties(CParamDisplay* display, const char* objectName, CFactoryData* data,
+                                             CSkinHelper* helper);
+
+    bool isGuiOpen() const { return guiOpen.load(std::memory_order_acquire); }
     uint8_t getSkinNumber() const { return skinNumber; }
     uint8_t getSkinCount() const { return skinCount; }
+    // Set by the skin reading (the measuring pass, or the last open).
+    void setSkinChoice(uint8_t number, uint8_t count)
+    {
+        skinNumber = number;
+        skinCount = count;
+    }
+    CBitmap* getBackgroundBitmap() const { return backgroundBitmap; }
+    CDisplay* getAnyDisplay() const { return anyDisp; }
+    int32_t getWizardCount() const { return wizardCount; }
+    const GrowArray<WizardRecord>& getWizardRecords() const { return wizardRecords; }
 
     // Size of the editor before a skin sets it.
     static constexpr int32_t kDefaultWidth = 771;
     static constexpr int32_t kDefaultHeight = 500;
-
 protected:
-    // The editor's frame in the parent window, of the size in rect.
-    bool openFrame(void* parentWindow);
+    // On the frame's thread: true. Elsewhere the call is queued for idle
+    // and the caller returns (true means "go on here").
+    bool onFrameThread(EditorCall::Kind kind, int32_t id, float value);
 
     CBitmap* backgroundBitmap = nullptr; // not owned; valid while open
-    bool guiOpen = false;
+    std::atomic<bool> guiOpen{false};
     uint8_t skinCount = 0;   // skins found by the last skin read
     void* openWindow = nullptr; // parent window of the last open
     uint8_t skinNumber = 1;  // 1-based number of the skin in use
@@ -112,4 +166,21 @@ protected:
     CSplashScreen* aboutSplash[kMaxAbout] = {};
     CDisplay* anyDisp = nullptr; // the hover display; null without one
     bool rotateRequest = false;  // the skin selector was pressed
+
+private:
+    struct Elements; // the builders of the skin's elements (editor/skin/SkinElements.cpp)
+
+    void beginOpen(void* parentWindow);
+    bool endOpen(void* parentWindow, bool read);
+    void applySetParameter(int32_t id, float value);
+    void applySetParamDirty(int32_t id);
+    // Applies what other threads queued, in their order.
+    void drainQueue();
+    void redrawNextDirtyId();
+    void updateHoverText();
+    void resetDirtyRing();
+
+    ERect sizeBefore = {0, 0, 0, 0}; // the size the host knew before this open
+    OffThreadQueue queue;
+    std::atomic<std::thread::id> frameThread{};
 };

@@ -54,6 +54,9 @@ public:
     const EnvSegment& segment(int i) const { return segments[i]; }
 
 private:
+    // Steps many envelopes side by side (segment ends stay with step()).
+    friend class VoiceLanes;
+
     void load()
     {
         count = segments[state].count;

@@ -18,6 +18,24 @@ public:
         return y;
     }
 
+    // The state (x1, x2, y1, y2), for renderers that step many sections side
+    // by side; the last output is y1.
+    void saveState(float s[4]) const
+    {
+        s[0] = x1;
+        s[1] = x2;
+        s[2] = y1;
+        s[3] = y2;
+    }
+    void restoreState(const float s[4])
+    {
+        x1 = s[0];
+        x2 = s[1];
+        y1 = s[2];
+        y2 = s[3];
+        out = y1;
+    }
+
     // Zeroes the filter state only; coefficients stay.
     void clear() { x1 = x2 = y1 = y2 = out = 0.f; }
     // False once a state has become infinite or not a number.

@@ -23,6 +23,7 @@
 #include "ProgramRecord.h"
 #include "Random.h"
 #include "Smoother.h"
+#include "VoiceLanes.h"
 #include "downsampler.h"
 #include "limiter.h"
 #include "revmodel.h"
@@ -139,6 +140,7 @@ public:
     NoiseLcg noise;          // the voices' and the callback's noise source
     UniformRandom random;    // uniform draws of the body EQ, chorus and pluck
     CVoice voices[kNumVoices];
+    VoiceLanes lanes;        // renders the listed voices of a tick together
     int64_t lastNoteStack[128];
     int32_t bodyRingIndex = 0;
     float bodyRing[8192];

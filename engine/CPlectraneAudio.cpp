@@ -17,6 +17,9 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
+// From this many listed voices on, the lanes render the ticks.
+constexpr int32_t kMinLaneVoices = 2;
+
 inline float clampToUnitRange(float v)
 {
     return v < 0.f ? 0.f : (v > 1.f ? 1.f : v);
@@ -51,7 +54,7 @@ void CPlectrane::process2X(float* strings, float* horns, int32_t ticks, uint32_t
             voices[0].end();
         legatoVoiceActive = 0;
     }
-    for (int32_t t = 0; t < ticks; t++) {
+    for (int32_t t = 0; t < ticks;) {
         // Events whose position has come (or passed) fire before the tick
         // is rendered; the last tick of the block takes all that remain.
         const uint32_t now = tickOffset + (uint32_t)t;
@@ -61,14 +64,34 @@ void CPlectrane::process2X(float* strings, float* horns, int32_t ticks, uint32_t
             const QueuedMidiEvent& e = queue.entries[queue.readIndex++];
             (this->*e.handler)((char)e.channel, (char)e.data1, (char)e.data2);
         }
+        int32_t done = 1;
         float s = 0.f, h = 0.f;
         if (legatoOn(*this)) {
             if (legatoVoiceActive && activeVoices[0])
                 activeVoices[0]->render(&s, &h);
         } else if (activeCount >= 1) {
             uint32_t any = 0;
-            for (int32_t i = 0; i < activeCount; i++)
-                any |= activeVoices[i]->render(&s, &h);
+            if (activeCount >= kMinLaneVoices && VoiceLanes::renders(params)) {
+                // The ticks up to the next event go to the lanes at once.
+                int32_t run = ticks - t;
+                if (queue.readIndex != queue.count) {
+                    const uint32_t next = queue.entries[queue.readIndex].position;
+                    const int32_t untilEvent = next > now ? (int32_t)(next - now) : 1;
+                    const int32_t untilFinal = lastSlice ? ticks - 1 - t : run;
+                    run = untilEvent < run ? untilEvent : run;
+                    run = untilFinal < run ? (untilFinal > 0 ? untilFinal : 1) : run;
+                }
+                done = lanes.render(activeVoices, activeCount, strings + t, horns + t, run, any);
+                s = strings[t + done - 1];
+                h = horns[t + done - 1];
+                for (int32_t k = t; k < t + done - 1; k++) {
+                    strings[k] = finiteOrZero(strings[k]);
+                    horns[k] = finiteOrZero(horns[k]);
+                }
+            } else {
+                for (int32_t i = 0; i < activeCount; i++)
+                    any |= activeVoices[i]->render(&s, &h);
+            }
             if (any) {
                 int32_t kept = 0;
                 for (int32_t i = 0; i < activeCount; i++)
@@ -81,8 +104,9 @@ void CPlectrane::process2X(float* strings, float* horns, int32_t ticks, uint32_t
         }
         // A voice gone wrong must not poison the decimators, the reverb and
         // the body EQ for good.
-        strings[t] = finiteOrZero(s);
-        horns[t] = finiteOrZero(h);
+        t += done;
+        strings[t - 1] = finiteOrZero(s);
+        horns[t - 1] = finiteOrZero(h);
     }
 }
 

@@ -83,6 +83,11 @@ public:
     float getLfo2Phase() const { return lfo2Phase; }
 
 private:
+    // The renderer of many voices at once reads and writes the voices'
+    // state between its runs of ticks.
+    friend class VoiceLanes;
+
+    void controlTick(const Params& p, float env, float lfo1, float lfo2, float bendP, bool legato);
     bool stateIsFinite() const;
     void clearState();
     void setPitch(int n);

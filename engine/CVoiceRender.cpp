@@ -56,6 +56,56 @@ inline float CVoice::stepLfo2(const Params& p, float lfo1, float env)
     return raw;
 }
 
+// The control-rate work of a tick (one tick in 21): the noise band-pass,
+// the loop high-pass, both delay targets, the stiffness all-pass and the
+// LFO1 rate multiplier of the next ticks. env, lfo1, lfo2 and bendP are the
+// values of this tick.
+void CVoice::controlTick(const Params& p, float env, float lfo1, float lfo2, float bendP, bool legato)
+{
+    noiseFilter.setC2(p[kNoiseBw] * p[kNoiseBw]);
+    loopHighpass.setC0(0.004f * (p[kStringHp] * p[kStringHp]));
+    stringHpOn = p[kStringHp] > 0.01f;
+
+    // Horn delay target.
+    const double mod = 1.0 - 0.04 * p[kLfo1ToHornPitch] * lfo1;
+    if (!legato) {
+        hornLine.delay = bendP * hornPeriod * p.hornPeriodRatio * mod;
+        hornLine.ratio = 1.0;
+    } else {
+        hornLine.delay = hornPeriod;
+        hornLine.ratio = bendP * p.hornPeriodRatio * mod;
+    }
+
+    lfo1RateMod = 2.f + 2.f * p[kLfo2ToLfo1] * lfo2 - 2.f * p[kEnv1ToLfo1] * env;
+
+    // String delay target: the string's previous output shortens its own
+    // delay (String SM); SA algo adds 2.8 samples at 44.1 kHz.
+    double dd = bendP * (1.0 + 0.01 * p[kLfo2ToStringPitch] * lfo2) * (1.0 - std::fabs(0.01 * p[kStringSm] * lastString))
+        * stringPeriod * p.stringPeriodRatio;
+    if (p[kSaAlgo] > 0.5f)
+        dd += 2.8 * rateRatio;
+    float d = (float)dd;
+    if (p[kStringStiffness] > 0.001f) {
+        if (normFreq < 1e-34f)
+            normFreq = 1e-34f;
+        const float nf = normFreq;
+        stiffness = 0.001f * p[kStringStiffness] + 0.999f * stiffness;
+        const float s = 0.99f * stiffness * stiffness;
+        d = d - s / nf;
+        allpassCoef = (1.f - 3.9f * nf * s) / (1.f + 3.9f * nf * s);
+    }
+    if (!legato) {
+        stringLine.delay = d;
+        stringLine.ratio = 1.0;
+    } else {
+        stringLine.delay = stringPeriod;
+        stringLine.ratio = d / stringPeriod;
+    }
+    coupleDelay = 1.5f * d;
+
+    noiseFilter.setC0(noiseKeyFactor * 0.9f * (p[kNoiseFreq] * p[kNoiseFreq]) * (1.f - 2.f * p[kLfo1ToNoiseFreq] * lfo1));
+}
+
 uint32_t CVoice::render(float* stringSum, float* hornSum)
 {
     const Params& p = *params;
@@ -83,13 +133,6 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     const bool saAlgo = p[kSaAlgo] > 0.5f;
     const bool coupled = p[kStringCp] > 0.5f;
 
-    // 3.
-    if (control) {
-        noiseFilter.setC2(p[kNoiseBw] * p[kNoiseBw]);
-        loopHighpass.setC0(0.004f * (p[kStringHp] * p[kStringHp]));
-        stringHpOn = p[kStringHp] > 0.01f;
-    }
-
     // 4, 5. Envelopes.
     float env = ampEnv.step();
     if (env > 1.f)
@@ -105,23 +148,9 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     if (noBend)
         bendP = 1.f;
 
-    // 8. Horn delay target.
-    if (control) {
-        const double mod = 1.0 - 0.04 * p[kLfo1ToHornPitch] * lfo1;
-        if (!legato) {
-            hornLine.delay = bendP * hornPeriod * p.hornPeriodRatio * mod;
-            hornLine.ratio = 1.0;
-        } else {
-            hornLine.delay = hornPeriod;
-            hornLine.ratio = bendP * p.hornPeriodRatio * mod;
-        }
-    }
-
     // 9, 10.
     const float lfo2 = stepLfo2(p, lfo1, env);
     lfo2Value = lfo2;
-    if (control)
-        lfo1RateMod = 2.f + 2.f * p[kLfo2ToLfo1] * lfo2 - 2.f * p[kEnv1ToLfo1] * env;
 
     // 11, 12.
     float bendF = bendPitchGlide.smooth(p.bendPitchRatio);
@@ -134,33 +163,11 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     // 20. lastString needs no flush here: it is only ever 0 or the x of
     // step 29, which is already flushed.
 
-    // 21. String delay target. It depends on nothing of steps 13 to 19, so
-    // it comes before them and both lines are read at once.
+    // The control-rate work of the tick needs nothing of what follows, so
+    // it is done here at once, before both lines are read.
     const bool stiff = p[kStringStiffness] > 0.001f;
-    if (control) {
-        double dd = bendP * (1.0 + 0.01 * p[kLfo2ToStringPitch] * lfo2Value) * (1.0 - std::fabs(0.01 * p[kStringSm] * lastString))
-            * stringPeriod * p.stringPeriodRatio;
-        if (saAlgo)
-            dd += 2.8 * rateRatio;
-        float d = (float)dd;
-        if (stiff) {
-            if (normFreq < 1e-34f)
-                normFreq = 1e-34f;
-            const float nf = normFreq;
-            stiffness = 0.001f * p[kStringStiffness] + 0.999f * stiffness;
-            const float s = 0.99f * stiffness * stiffness;
-            d = d - s / nf;
-            allpassCoef = (1.f - 3.9f * nf * s) / (1.f + 3.9f * nf * s);
-        }
-        if (!legato) {
-            stringLine.delay = d;
-            stringLine.ratio = 1.0;
-        } else {
-            stringLine.delay = stringPeriod;
-            stringLine.ratio = d / stringPeriod;
-        }
-        coupleDelay = 1.5f * d;
-    }
+    if (control)
+        controlTick(p, env, lfo1, lfo2, bendP, legato);
 
     // Taps of steps 13 and 22: the two lines read together.
     float hornTap = 0.f, x;
@@ -189,10 +196,6 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
             wave *= rampLevel;
         advancePhase(wavePhase, i, type == 3 ? rate * 0.5f : rate);
     }
-
-    // 16.
-    if (control)
-        noiseFilter.setC0(noiseKeyFactor * 0.9f * (p[kNoiseFreq] * p[kNoiseFreq]) * (1.f - 2.f * p[kLfo1ToNoiseFreq] * lfo1));
 
     // 17, 18. Noise and its mix with the wave.
     float n = (float)noise->next() / 16384.f;

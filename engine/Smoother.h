@@ -33,6 +33,9 @@ public:
 
     // Puts the state at v (a non-finite v gives 0); coefficients stay.
     void reset(float v = 0.f);
+    // Puts the state back exactly as a renderer that stepped it elsewhere
+    // left it.
+    void restoreValue(float v) { value = v; }
 
     float getValue() const { return value; }
     float getCoef() const { return coef; }

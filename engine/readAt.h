@@ -44,14 +44,30 @@ inline void points(const float* ring, int32_t mask, int32_t i, float y[4])
     }
 }
 
-// The interpolation formula, for a double or for a pair of doubles (each
-// lane computes exactly what the scalar formula computes).
+// The interpolation formula, for a double or for a vector of doubles (each
+// lane computes exactly what the scalar formula computes). Always inlined
+// and with the result written through a reference: the lane renderers
+// instantiate it once per instruction set, with vectors wider than the
+// base instruction set passes in registers.
+#if defined(__GNUC__)
+#define TESSARINE_ALWAYS_INLINE __attribute__((always_inline)) inline
+#else
+#define TESSARINE_ALWAYS_INLINE inline
+#endif
 template <typename T>
-inline T catmullRom(T t, T ym1, T y0, T y1, T y2)
+TESSARINE_ALWAYS_INLINE void catmullRomInto(T& r, const T& t, const T& ym1, const T& y0, const T& y1, const T& y2)
 {
-    return y0 + t * (0.5 * (y1 - ym1)
+    r = y0 + t * (0.5 * (y1 - ym1)
         + t * (ym1 - 2.5 * y0 + 2.0 * y1 - 0.5 * y2
         + t * (1.5 * (y0 - y1) + 0.5 * (y2 - ym1))));
+}
+
+template <typename T>
+TESSARINE_ALWAYS_INLINE T catmullRom(const T& t, const T& ym1, const T& y0, const T& y1, const T& y2)
+{
+    T r;
+    catmullRomInto(r, t, ym1, y0, y1, y2);
+    return r;
 }
 
 #if defined(__GNUC__)

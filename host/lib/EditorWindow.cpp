@@ -100,7 +100,7 @@ bool EditorWindow::writePng(const std::string& path, std::string* error)
     XSync(display, False);
     XImage* image = XGetImage(display, window, 0, 0, (unsigned)width, (unsigned)height, AllPlanes, ZPixmap);
     if (!image) {
-        *error = "cannot read the window's picture";
+        *error = "cannot read the window's picture (it must lie wholly on the screen)";
         return false;
     }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);

@@ -13,8 +13,10 @@ public:
     // The parent value with which the kit opens a frame without a window.
     static void* headlessParent();
 
-    // A window of width x height; headless when asked or when no X display
-    // can be opened.
+    // A window of width x height at the top-left corner of the screen (so a
+    // pointer position on the screen, as xdotool sends it, is the same
+    // position in the editor); headless when asked or when no X display can
+    // be opened.
     EditorWindow(int32_t width, int32_t height, bool headless);
     ~EditorWindow();
     EditorWindow(const EditorWindow&) = delete;

@@ -1,9 +1,9 @@
 #include "PluginHost.h"
 
 #include <cstring>
-#include <dlfcn.h>
 
 #include "AudioEffect.h"
+#include "DynamicLibrary.h"
 
 namespace {
 // The host being loaded: the entry point calls back before it has handed
@@ -17,13 +17,14 @@ std::unique_ptr<PluginHost> PluginHost::load(const std::string& path, std::strin
 {
     std::unique_ptr<PluginHost> host(new PluginHost());
     host->state_ = initial;
-    host->library_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string reason;
+    host->library_ = DynamicLibrary::open(path, &reason);
     if (!host->library_) {
         if (error)
-            *error = std::string("cannot load ") + path + ": " + dlerror();
+            *error = std::string("cannot load ") + path + ": " + reason;
         return nullptr;
     }
-    EntryProc entry = (EntryProc)dlsym(host->library_, "VSTPluginMain");
+    EntryProc entry = (EntryProc)DynamicLibrary::symbol(host->library_, "VSTPluginMain");
     if (!entry) {
         if (error)
             *error = path + " exports no VSTPluginMain";
@@ -52,7 +53,7 @@ PluginHost::~PluginHost()
     if (effect_)
         effect_->dispatcher(effect_, effClose, 0, 0, nullptr, 0.f);
     if (library_)
-        dlclose(library_);
+        DynamicLibrary::close(library_);
 }
 
 VstIntPtr VSTCALLBACK PluginHost::callback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
@@ -411,3 +412,10 @@ void PluginHost::clearRecords()
     state_.wantMidiCount = 0;
     state_.sizeWindowCount = 0;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The plug-ins this host loads draw text through fontconfig, which keeps its
+// font caches for the life of the process; sanitizer builds' leak checker
+// is told not to report them (it reads this from the executable).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif

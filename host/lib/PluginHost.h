@@ -1,4 +1,5 @@
-// A headless VST 2.4 host: loads a plug-in binary with dlopen and drives it
+// A headless VST 2.4 host: loads a plug-in binary (dlopen, LoadLibrary on
+// Windows) and drives it
 // only through its effect record, as a sequencer would. The host callback
 // answers version 2400, a settable product string and a scriptable time
 // info, and records automation and display requests.

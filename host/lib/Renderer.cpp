@@ -73,15 +73,22 @@ VstTimeInfo blockTimeInfo(const MidiFile& file, double sampleRate, uint64_t star
     return info;
 }
 
+int renderChannels(const AEffect* effect)
+{
+    return effect->numOutputs <= 2 ? 2 : effect->numOutputs;
+}
+
 bool renderMidi(PluginHost& host, const MidiFile& file, const RenderOptions& options, FrameSink& sink,
                 RenderStats* stats, std::string* error)
 {
     if (!checkRenderOptions(options, error))
         return false;
     const AEffect* effect = host.effect();
-    if (!effect->processReplacing || effect->numInputs != 0 || effect->numOutputs < 1 || effect->numOutputs > 2) {
+    if (!effect->processReplacing || effect->numInputs != 0 || effect->numOutputs < 1
+        || effect->numOutputs > kMaxRenderOutputs) {
         if (error)
-            *error = "only an instrument with one or two outputs, no inputs and replacing processing can be rendered";
+            *error = "only an instrument with 1 to " + std::to_string(kMaxRenderOutputs)
+                     + " outputs, no inputs and replacing processing can be rendered";
         return false;
     }
     const double rate = options.sampleRate;
@@ -94,8 +101,11 @@ bool renderMidi(PluginHost& host, const MidiFile& file, const RenderOptions& opt
     host.setBlockSize(block);
     host.resume();
 
-    std::vector<float> left(block), right(block), interleaved(2 * (size_t)block);
-    float* outputs[2] = {left.data(), right.data()};
+    const int channels = renderChannels(effect);
+    std::vector<float> buffers((size_t)channels * (size_t)block), interleaved((size_t)channels * (size_t)block);
+    float* outputs[kMaxRenderOutputs];
+    for (int c = 0; c < channels; c++)
+        outputs[c] = buffers.data() + (size_t)c * (size_t)block;
     std::vector<RawMidiEvent> raw;
     RenderStats s;
     double sumSquares = 0.0;
@@ -112,12 +122,11 @@ bool renderMidi(PluginHost& host, const MidiFile& file, const RenderOptions& opt
             host.sendRawEvents(raw.data(), raw.size());
         s.eventsSent += raw.size();
 
-        std::fill(left.begin(), left.begin() + n, 0.f);
-        std::fill(right.begin(), right.begin() + n, 0.f);
+        std::fill(buffers.begin(), buffers.end(), 0.f);
         host.process(outputs, n);
 
         for (int32_t i = 0; i < n; i++) {
-            for (int c = 0; c < 2; c++) {
+            for (int c = 0; c < channels; c++) {
                 float v = outputs[c][i];
                 if (std::isnan(v)) {
                     s.nanCount++;
@@ -130,7 +139,7 @@ bool renderMidi(PluginHost& host, const MidiFile& file, const RenderOptions& opt
                     sumSquares += (double)v * v;
                     finiteCount++;
                 }
-                interleaved[2 * (size_t)i + c] = v;
+                interleaved[(size_t)channels * (size_t)i + (size_t)c] = v;
             }
         }
         if (!sink.write(interleaved.data(), (size_t)n, error)) {

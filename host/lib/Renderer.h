@@ -32,13 +32,21 @@ struct RenderStats {
     uint64_t frames = 0;
     double seconds = 0.0;
     float peak = 0.f;     // largest magnitude of a finite sample
-    double rms = 0.0;     // over both channels and every finite sample
+    double rms = 0.0;     // over every channel and every finite sample
     uint64_t nanCount = 0; // NaN samples (written to the sink as 0)
     uint64_t infCount = 0; // infinite samples (written to the sink as 0)
     uint64_t eventsSent = 0;
 };
 
-// Receives interleaved stereo frames.
+// The most outputs a render takes, one WAV channel each.
+constexpr int32_t kMaxRenderOutputs = 8;
+
+// The channels a render of this plug-in writes: two for a mono or stereo
+// instrument (a mono one leaves the right channel silent), else one for
+// each output.
+int renderChannels(const AEffect* effect);
+
+// Receives interleaved frames of renderChannels channels.
 class FrameSink {
 public:
     virtual ~FrameSink() = default;
@@ -64,7 +72,7 @@ VstTimeInfo blockTimeInfo(const MidiFile& file, double sampleRate, uint64_t star
 // Suspends the plug-in, sets its rate and block size, resumes it, renders the whole
 // file into the sink and suspends it again. The plug-in should be opened
 // and given its program or chunk before. Fails on bad options, on a
-// plug-in that is not a one- or two-output instrument with replacing
-// processing, and when the sink fails.
+// plug-in that is not an instrument with 1 to kMaxRenderOutputs outputs and
+// replacing processing, and when the sink fails.
 bool renderMidi(PluginHost& host, const MidiFile& file, const RenderOptions& options, FrameSink& sink,
                 RenderStats* stats, std::string* error);

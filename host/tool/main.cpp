@@ -3,6 +3,7 @@
 //   render       renders a Standard MIDI File to a WAV file
 //   save-chunk   writes the plug-in's program or bank chunk to a file
 //   load-chunk   hands a chunk file to the plug-in and compares what it gives back
+//   compare      compares two renders bit for bit
 //   editor       opens the plug-in's editor, idles it and writes what it shows to a PNG file
 #include <chrono>
 #include <cerrno>
@@ -15,12 +16,15 @@
 #include <thread>
 #include <vector>
 
-#include "EditorWindow.h"
 #include "MidiFile.h"
 #include "ParamTable.h"
 #include "PluginHost.h"
 #include "Renderer.h"
 #include "WavWriter.h"
+#if !defined(_WIN32)
+#include "EditorWindow.h"
+#include "WavReader.h"
+#endif
 
 namespace {
 
@@ -31,7 +35,8 @@ const char* const kUsage =
     "  tessarine-host render PLUGIN.so IN.mid OUT.wav [--rate R] [--block N] [--program P]\n"
     "                 [--chunk FILE] [--bank-chunk FILE] [--init-values] [--set ID=VALUE]...\n"
     "                 [--tail SECONDS]\n"
-    "      renders a MIDI file (format 0 or 1) to a 32-bit float stereo WAV file;\n"
+    "      renders a MIDI file (format 0 or 1) to a 32-bit float WAV file, stereo or\n"
+    "      one channel per output;\n"
     "      defaults: 44100 Hz, blocks of 512 frames, a tail of 2 s. The plug-in's state\n"
     "      is set in this order: bank chunk, program, init values (the start values of\n"
     "      the parameter table), program chunk, then each --set in turn\n"
@@ -41,12 +46,16 @@ const char* const kUsage =
     "  tessarine-host load-chunk PLUGIN.so IN.bin [--program P] [--bank]\n"
     "      hands a program (or bank) chunk file to the plug-in and compares the chunk\n"
     "      it gives back with the file\n"
+    "  tessarine-host compare A.wav B.wav\n"
+    "      compares two renders sample for sample, bit for bit; exits with 1 when\n"
+    "      they differ\n"
     "  tessarine-host editor PLUGIN.so [OUT.png] [--headless] [--idle N] [--cycles N]\n"
     "                 [--program P] [--init-values] [--set ID=VALUE]...\n"
     "      opens the plug-in's editor in a window of its own (headless when there is no\n"
     "      X display, or with --headless), idles it N times 10 ms apart (default 20),\n"
     "      closes it, and does all that --cycles times (default 1) in the same window;\n"
-    "      OUT.png receives what the window shows at the last idle. Fails on an X error\n";
+    "      OUT.png receives what the window shows at the last idle. Fails on an X error\n"
+    "  (compare and editor are not in the Windows build)\n";
 
 int usage()
 {
@@ -417,7 +426,7 @@ int render(int argc, char** argv)
         return failure(error);
 
     WavWriter wav;
-    if (!wav.open(wavPath, (int)a.rate, 2, renderFrameCount(midi, options), &error))
+    if (!wav.open(wavPath, (int)a.rate, renderChannels(host->effect()), renderFrameCount(midi, options), &error))
         return failure(error);
     ProgressLine progress;
     progress.rate_ = a.rate;
@@ -497,6 +506,25 @@ int chunkCommand(int argc, char** argv, bool save)
 
 } // namespace
 
+#if !defined(_WIN32)
+int compare(int argc, char** argv)
+{
+    if (argc != 4)
+        return usage();
+    WavData a, b;
+    std::string error;
+    if (!readWavFile(argv[2], &a, &error) || !readWavFile(argv[3], &b, &error))
+        return failure(error);
+    std::string difference;
+    if (!sameRender(a, b, &difference)) {
+        printf("%s and %s differ: %s\n", argv[2], argv[3], difference.c_str());
+        return 1;
+    }
+    printf("%s and %s are equal bit for bit: %llu frames of %d channel%s at %d Hz\n", argv[2], argv[3],
+           (unsigned long long)a.frames, a.channels, a.channels == 1 ? "" : "s", a.sampleRate);
+    return 0;
+}
+
 // editor: the plug-in's editor in a window of the host, opened, idled and
 // closed as a host does, and its picture written at the last idle.
 int editorCommand(int argc, char** argv)
@@ -551,6 +579,7 @@ int editorCommand(int argc, char** argv)
         return failure(std::to_string(EditorWindow::xErrorCount()) + " X error(s)");
     return 0;
 }
+#endif
 
 int main(int argc, char** argv)
 {
@@ -563,8 +592,12 @@ int main(int argc, char** argv)
         return chunkCommand(argc, argv, true);
     if (command == "load-chunk")
         return chunkCommand(argc, argv, false);
+#if !defined(_WIN32)
+    if (command == "compare")
+        return compare(argc, argv);
     if (command == "editor")
         return editorCommand(argc, argv);
+#endif
     if (command != "info")
         return usage();
     std::string error;

@@ -14,9 +14,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "EngineFixture.h"
+#include "VoiceLanes.h"
 #include "VoicePatch.h"
 #include "support/VstEventList.h"
 
@@ -113,12 +115,32 @@ void bend(VoiceRig& r, double semis)
     r.p.bendPeriodRatio = 1.f / r.p.bendPitchRatio;
 }
 
+// The voice's own render, or the lanes (one voice in them) with the
+// instruction set given.
+enum class Path { kVoice, kLanesSse2, kLanesAvx2 };
+
+// The ticks at which the script does something.
+bool scriptEvent(Script s, long t)
+{
+    switch (s) {
+    case kPlain:
+        return t == 0 || t == 10000 || t == 11000 || t == 24000;
+    case kLegato:
+        return t == 0 || t == 7000 || t == 14000 || t == 22000;
+    case kBend:
+        return t == 0 || t == 5000 || t == 15000 || t == 23000;
+    case kFastRelease:
+        return t == 0 || t == 6000 || t == 9000 || t == 20000;
+    }
+    return false;
+}
+
 struct VoiceRender {
     uint64_t hash;
     float hornPeak; // largest horn output: shows whether the patch's horn sounds
 };
 
-VoiceRender renderVoice(const VoiceCase& c)
+VoiceRender renderVoice(const VoiceCase& c, Path path = Path::kVoice)
 {
     VoiceRig r(c.rate);
     c.apply(r);
@@ -128,7 +150,13 @@ VoiceRender renderVoice(const VoiceCase& c)
     float hornPeak = 0.f;
     CVoice& v = *r.voice;
     const bool legato = isLegato(r.p);
-    for (long t = 0; t < kTicks; t++) {
+    // The lanes render legato voices on their own path, the voice's.
+    const bool lanes = path != Path::kVoice && VoiceLanes::renders(r.p);
+    if (lanes)
+        VoiceLanes::useIsa(path == Path::kLanesAvx2 ? VoiceLanes::Isa::kAvx2 : VoiceLanes::Isa::kSse2);
+    auto renderer = std::make_unique<VoiceLanes>();
+    std::vector<float> sums(2 * kTicks);
+    for (long t = 0; t < kTicks;) {
         switch (c.script) {
         case kPlain:
             if (t == 0)
@@ -169,13 +197,34 @@ VoiceRender renderVoice(const VoiceCase& c)
                 v.on_note_off();
             break;
         }
-        float s = 0.f, h = 0.f;
-        uint32_t flags = r.tick(s, h);
-        hash.bits(s);
-        hash.bits(h);
-        hash.word(flags);
-        hornPeak = std::max(hornPeak, std::fabs(h));
+        if (!lanes) {
+            float s = 0.f, h = 0.f;
+            uint32_t flags = r.tick(s, h);
+            hash.bits(s);
+            hash.bits(h);
+            hash.word(flags);
+            hornPeak = std::max(hornPeak, std::fabs(h));
+            t++;
+            continue;
+        }
+        // A run up to the next event; the flags word stays as it was until
+        // its last tick.
+        long run = 1;
+        while (t + run < kTicks && !scriptEvent(c.script, t + run))
+            run++;
+        CVoice* list[1] = {&v};
+        const uint32_t before = v.flags;
+        uint32_t flags = 0;
+        const int32_t done = renderer->render(list, 1, &sums[0], &sums[kTicks], (int32_t)run, flags);
+        for (int32_t k = 0; k < done; k++) {
+            hash.bits(sums[k]);
+            hash.bits(sums[kTicks + k]);
+            hash.word(k == done - 1 ? flags : before);
+            hornPeak = std::max(hornPeak, std::fabs(sums[kTicks + k]));
+        }
+        t += done;
     }
+    VoiceLanes::useIsa(VoiceLanes::Isa::kAuto);
     return {hash.h, hornPeak};
 }
 
@@ -263,6 +312,16 @@ TEST(VoiceGolden, HornRowsSoundTheirHorn)
             EXPECT_GT(renderVoice(c).hornPeak, 1e-3f) << c.name;
         }
     }
+}
+
+// The lanes give the voice's bits on both instruction sets.
+TEST(VoiceGolden, TheLanesRenderTheRecordedBits)
+{
+    if (!recordedMathPaths())
+        GTEST_SKIP() << "hashes recorded with the FMA/AVX2 paths of the math library";
+    for (Path path : {Path::kLanesSse2, Path::kLanesAvx2})
+        for (const VoiceCase& c : kVoiceCases)
+            EXPECT_EQ(renderVoice(c, path).hash, c.expected) << c.name << (path == Path::kLanesAvx2 ? " AVX2" : " SSE2");
 }
 
 namespace {

@@ -9,12 +9,13 @@
 
 #include "PluginHost.h"
 
-inline std::unique_ptr<PluginHost> openPlugin(float rate = 44100.f, int32_t block = 512,
+// Any plug-in binary (the editions too), loaded, opened, rated and resumed.
+inline std::unique_ptr<PluginHost> openBinary(const std::string& path, float rate = 44100.f, int32_t block = 512,
                                               const HostState& state = HostState())
 {
     std::string error;
-    auto host = PluginHost::load(TESSARINE_PLUGIN_PATH, &error, state);
-    EXPECT_TRUE(host) << error;
+    auto host = PluginHost::load(path, &error, state);
+    EXPECT_TRUE(host) << path << ": " << error;
     if (!host)
         return host;
     host->open();
@@ -22,6 +23,12 @@ inline std::unique_ptr<PluginHost> openPlugin(float rate = 44100.f, int32_t bloc
     host->setBlockSize(block);
     host->resume();
     return host;
+}
+
+inline std::unique_ptr<PluginHost> openPlugin(float rate = 44100.f, int32_t block = 512,
+                                              const HostState& state = HostState())
+{
+    return openBinary(TESSARINE_PLUGIN_PATH, rate, block, state);
 }
 
 class HostTest : public ::testing::Test {

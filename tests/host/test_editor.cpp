@@ -17,20 +17,6 @@
 
 namespace {
 
-std::unique_ptr<PluginHost> loadBinary(const std::string& path)
-{
-    std::string error;
-    auto host = PluginHost::load(path, &error);
-    EXPECT_TRUE(host) << path << ": " << error;
-    if (host) {
-        host->open();
-        host->setSampleRate(44100.f);
-        host->setBlockSize(512);
-        host->resume();
-    }
-    return host;
-}
-
 // Opens, idles and closes the editor `cycles` times in the window, with a
 // parameter change from the host while it is open.
 void cycleEditor(PluginHost& host, EditorWindow& window, int cycles)
@@ -53,7 +39,7 @@ TEST(Editor, EveryBinaryAnnouncesAnEditorAndOpensItHeadless)
                                                std::string(TESSARINE_EDITIONS_DIR) + "/tessarine_edition2.so",
                                                std::string(TESSARINE_EDITIONS_DIR) + "/tessarine_edition3.so"};
     for (const std::string& path : binaries) {
-        auto host = loadBinary(path);
+        auto host = openBinary(path);
         ASSERT_TRUE(host);
         EXPECT_TRUE(host->hasEditor()) << path;
         int32_t width = 0, height = 0;
@@ -69,7 +55,7 @@ TEST(Editor, EveryBinaryAnnouncesAnEditorAndOpensItHeadless)
 // too. Either way a hundred cycles leave nothing behind.
 TEST(Editor, OpensAndClosesAHundredTimesHeadless)
 {
-    auto host = loadBinary(TESSARINE_PLUGIN_PATH);
+    auto host = openBinary(TESSARINE_PLUGIN_PATH);
     ASSERT_TRUE(host);
     EditorWindow window(771, 500, true);
     cycleEditor(*host, window, 100);
@@ -88,7 +74,7 @@ TEST(Editor, OpensAndClosesAHundredTimesInAnXWindowWithoutAnXError)
     testsupport::VirtualDisplay server;
     if (!server.start())
         GTEST_SKIP() << "no X display and no Xvfb";
-    auto host = loadBinary(TESSARINE_PLUGIN_PATH);
+    auto host = openBinary(TESSARINE_PLUGIN_PATH);
     ASSERT_TRUE(host);
     int32_t width = 0, height = 0;
     ASSERT_TRUE(host->editorRect(&width, &height));
@@ -99,6 +85,11 @@ TEST(Editor, OpensAndClosesAHundredTimesInAnXWindowWithoutAnXError)
         cycleEditor(*host, window, 100);
     }
     EXPECT_EQ(EditorWindow::xErrorCount(), errorsBefore);
+    // The tool sees the kit's own X errors too (they are reported on
+    // standard error), and its exit tells of any leak in the sanitizer build.
+    std::string out;
+    EXPECT_EQ(runTool("editor '" + std::string(TESSARINE_PLUGIN_PATH) + "' --cycles 100 --idle 2", &out), 0) << out;
+    EXPECT_EQ(out.find("X error"), std::string::npos) << out;
 }
 
 // The tool opens the editor in its window and writes what the window shows:
@@ -115,7 +106,7 @@ TEST(Editor, TheToolWritesWhatTheEditorShows)
     EXPECT_EQ(out.find("X error"), std::string::npos) << out;
     cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
     ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
-    auto host = loadBinary(TESSARINE_PLUGIN_PATH);
+    auto host = openBinary(TESSARINE_PLUGIN_PATH);
     int32_t width = 0, height = 0;
     ASSERT_TRUE(host && host->editorRect(&width, &height));
     EXPECT_EQ(cairo_image_surface_get_width(picture), width);
@@ -151,7 +142,7 @@ TEST(Editor, ThePlugInEndedWithItsEditorOpenTakesTheEditorAlong)
     for (bool headless : {true, false}) {
         if (!headless && !windowed)
             continue;
-        auto host = loadBinary(TESSARINE_PLUGIN_PATH);
+        auto host = openBinary(TESSARINE_PLUGIN_PATH);
         ASSERT_TRUE(host);
         EditorWindow window(771, 500, headless);
         ASSERT_TRUE(host->openEditor(window.parent()));

@@ -14,10 +14,12 @@
 #include <unistd.h>
 
 #include "HostFixture.h"
+#include "MemorySink.h"
 #include "MidiFile.h"
 #include "Renderer.h"
 #include "RunTool.h"
 #include "SmfBuilder.h"
+#include "WavReader.h"
 #include "WavWriter.h"
 
 namespace {
@@ -62,15 +64,6 @@ std::string soundingOptions()
     return out;
 }
 
-class MemorySink : public FrameSink {
-public:
-    bool write(const float* interleaved, size_t frames, std::string*) override
-    {
-        samples.insert(samples.end(), interleaved, interleaved + 2 * frames);
-        return true;
-    }
-    std::vector<float> samples;
-};
 
 } // namespace
 
@@ -138,18 +131,42 @@ TEST(Render, OptionsOutOfRangeAreRefused)
     }
 }
 
-TEST(Render, RefusesAPluginWithMoreOutputsThanTheWav)
+TEST(Render, RefusesAPluginWithMoreOutputsThanItTakes)
 {
     auto host = openPlugin();
     ASSERT_TRUE(host);
     const MidiFile f = phrase();
-    MemorySink sink;
+    MemorySink sink(kMaxRenderOutputs + 1);
     std::string error;
-    host->effect()->numOutputs = 3; // would write past the two buffers
+    host->effect()->numOutputs = kMaxRenderOutputs + 1;
     EXPECT_FALSE(renderMidi(*host, f, RenderOptions(), sink, nullptr, &error));
-    EXPECT_NE(error.find("two outputs"), std::string::npos) << error;
+    EXPECT_NE(error.find("outputs"), std::string::npos) << error;
     EXPECT_TRUE(sink.samples.empty());
     host->effect()->numOutputs = 2;
+}
+
+TEST(Render, EveryOutputOfTheThreeOutputEditionIsAChannel)
+{
+    std::string error;
+    auto host = PluginHost::load(std::string(TESSARINE_EDITIONS_DIR) + "/tessarine_edition3.so", &error);
+    ASSERT_TRUE(host) << error;
+    host->open();
+    setSoundingPatch(*host);
+    ASSERT_EQ(renderChannels(host->effect()), 3);
+    RenderOptions o;
+    o.tailSeconds = 0.2;
+    o.blockSize = 100;
+    MemorySink sink(3);
+    RenderStats stats;
+    const MidiFile f = phrase();
+    ASSERT_TRUE(renderMidi(*host, f, o, sink, &stats, &error)) << error;
+    ASSERT_EQ(sink.samples.size(), 3 * stats.frames);
+    double mono = 0.0;
+    for (size_t i = 0; i < sink.samples.size(); i += 3) {
+        ASSERT_EQ(sink.samples[i + 2], (sink.samples[i] + sink.samples[i + 1]) * 0.5f) << i / 3;
+        mono += std::fabs(sink.samples[i + 2]);
+    }
+    EXPECT_GT(mono, 1.0);
 }
 
 TEST(Render, ThroughThePluginAtSeveralRatesAndBlockSizes)
@@ -403,4 +420,32 @@ TEST_F(RenderTool, ChunkRoundTrip)
     EXPECT_EQ(runTool("save-chunk " + plugin + " '" + unnamed + "' --program 3 --set 59=1", &out), 0) << out;
     EXPECT_NE(out.find("program 3 has no name"), std::string::npos) << out;
     std::remove(unnamed.c_str());
+}
+
+TEST(Render, SameRenderComparesBitPatterns)
+{
+    WavData a;
+    a.sampleRate = 44100;
+    a.channels = 2;
+    a.frames = 3;
+    a.samples = {0.f, 0.5f, -0.25f, 1e-30f, 0.f, 1.f};
+    std::string difference;
+    EXPECT_TRUE(sameRender(a, a, &difference)) << difference;
+    EXPECT_TRUE(difference.empty());
+    const struct {
+        void (*change)(WavData&);
+        const char* where;
+    } cases[] = {
+        {[](WavData& d) { d.samples[4] = -0.f; }, "frame 2, channel 0"},
+        {[](WavData& d) { d.samples[3] = std::nextafter(d.samples[3], 1.f); }, "frame 1, channel 1"},
+        {[](WavData& d) { d.sampleRate = 48000; }, "sample rates"},
+        {[](WavData& d) { d.channels = 3; d.frames = 2; }, "channel counts"},
+        {[](WavData& d) { d.frames = 2; d.samples.resize(4); }, "lengths"},
+    };
+    for (const auto& c : cases) {
+        WavData b = a;
+        c.change(b);
+        EXPECT_FALSE(sameRender(a, b, &difference)) << c.where;
+        EXPECT_NE(difference.find(c.where), std::string::npos) << difference;
+    }
 }

@@ -1,7 +1,8 @@
-// The Mac services' logic on the POSIX body of its system interface, with
-// the real rsync copying a read-only bundle into a home folder.
+// The Mac services' logic on a body of its system interface (the POSIX one
+// here, the Cocoa one in the GNUstep build), with the real rsync copying a
+// read-only bundle into a home folder.
 #include "MacPlatform.h"
-#include "PosixMacSystem.h"
+#include "MacTestSystem.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ namespace {
 
 class MacPlatformTest : public ::testing::Test {
 protected:
-    MacPlatformTest() : system(root.path() + "home/")
+    MacPlatformTest() : home(macTestHome(root)), system(home)
     {
         const std::string res = resources();
         makeBundleFile("Kestrune Data/Tessarine/Read Me.txt", "factory read me\n");
@@ -26,8 +27,9 @@ protected:
 
     static int system_(const std::string& command) { return ::system(command.c_str()); }
     std::string resources() const { return root.path() + "Tessarine.component/Contents/Resources/"; }
-    std::string data() const { return root.path() + "home/Library/Application Support/Kestrune Data/Tessarine/"; }
-    std::string presets() const { return root.path() + "home/Library/Audio/Presets/Tessarine/"; }
+    std::string appSupport() const { return home + macApplicationSupport(); }
+    std::string data() const { return appSupport() + "/Kestrune Data/Tessarine/"; }
+    std::string presets() const { return home + "Library/Audio/Presets/Tessarine/"; }
     std::string recordedVersion()
     {
         std::map<std::string, std::string> entries;
@@ -47,7 +49,8 @@ protected:
     }
 
     TestFolder root;
-    PosixMacSystem system;
+    std::string home;
+    MacTestSystem system;
 };
 
 TEST_F(MacPlatformTest, FirstStartCopiesBothFoldersWithRsyncAndRecordsTheVersion)
@@ -123,7 +126,7 @@ TEST_F(MacPlatformTest, BrokenBundlesAreRefusedAndNothingIsRecorded)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        system_("rm -rf " + shellQuoted(root.path() + "home"));
+        system_("rm -rf " + shellQuoted(home));
         system.tasks.clear();
         system.bundlePresent = c.present;
         system.bundleResources = c.resources;
@@ -156,8 +159,8 @@ TEST_F(MacPlatformTest, FailedCopyAndUnwritableRecordAreLogged)
 {
     // A file where the data folder's parent belongs: the folder cannot be
     // made, rsync fails, no record.
-    ASSERT_EQ(system_("mkdir -p " + shellQuoted(root.path() + "home/Library/Application Support")), 0);
-    writeText(root.path() + "home/Library/Application Support/Kestrune Data", "in the way");
+    ASSERT_EQ(system_("mkdir -p " + shellQuoted(appSupport())), 0);
+    writeText(appSupport() + "/Kestrune Data", "in the way");
     MacPlatform(system).init();
     bool creationLogged = false, failureLogged = false;
     for (const std::string& line : system.logLines) {
@@ -169,7 +172,7 @@ TEST_F(MacPlatformTest, FailedCopyAndUnwritableRecordAreLogged)
     EXPECT_EQ(system.dictionaryWrites, 0);
 
     // A folder where the record belongs: both copies work, the write fails.
-    ASSERT_EQ(system_("rm -rf " + shellQuoted(root.path() + "home")), 0);
+    ASSERT_EQ(system_("rm -rf " + shellQuoted(home)), 0);
     ASSERT_EQ(system_("mkdir -p " + shellQuoted(data() + "installCheck.plist")), 0);
     system.logLines.clear();
     MacPlatform(system).init();
@@ -263,7 +266,7 @@ TEST_F(MacPlatformTest, SettingsAreApplicationPreferences)
     EXPECT_TRUE(p.writeSetting("skin", "3"));
     EXPECT_TRUE(p.readSetting("skin", value));
     EXPECT_EQ(value, "3");
-    EXPECT_EQ(system.preferences.at("skin"), "3");
+    EXPECT_EQ(storedPreference(system, "skin"), "3");
 }
 
 } // namespace

@@ -1,27 +1,66 @@
 #!/usr/bin/env bash
-# The Windows platform services: cross-compiled with mingw-w64 and run
-# under wine in a fresh prefix of their own (removed afterwards).
+# The Windows editions: cross-builds the two plug-in DLLs, the headless host
+# and the Windows test programs with mingw-w64 (build-win/), then runs them
+# under wine in a fresh prefix of their own (removed afterwards), with no
+# display: the platform services' tests, the DLLs driven through their
+# exports (identity, outputs, resume, the third output, the data folder),
+# and the demo rendered by each DLL and compared bit for bit with the Linux
+# build of the same edition.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
-out="$top/build-win"
-mkdir -p "$out"
+win="$top/build-win"
+linux="$top/build"
 
-cxx=x86_64-w64-mingw32-g++
-command -v "$cxx-win32" >/dev/null && cxx="$cxx-win32"
-flags=(-std=c++17 -Wall -Wextra -Werror -O1 -static)
+cmake -S "$top" -B "$win" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$win" -j"$(nproc)"
+# The Linux editions the renders are compared with.
+[ -x "$linux/tessarine-host" ] && [ -e "$linux/editions/tessarine_edition3.so" ] || bash "$top/tools/build.sh" build
 
-"$cxx" "${flags[@]}" -shared "$top/tests/platform/win/probe.cpp" -o "$out/probe.dll"
-"$cxx" "${flags[@]}" -I"$top/platform" -I"$top/platform/win" \
-  "$top"/platform/win/*.cpp "$top/tests/platform/win/PlatformWinTest.cpp" \
-  -o "$out/test_platform_win.exe" -lcomdlg32 -lshell32 -ladvapi32
+# Each DLL exports its entry point under its two names and nothing else,
+# and needs no runtime DLL beside the system's.
+for dll in "$win"/Tessarine/tessarine_vst.dll "$win"/Tessarine/tessarine_vst_alt.dll; do
+  dump=$(x86_64-w64-mingw32-objdump -p "$dll")
+  exports=$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$dump" | grep -E '^\s*\[ *[0-9]+\] ' \
+    | awk '{ print $NF }' | sort | xargs)
+  [ "$exports" = "VSTPluginMain main" ] || { echo "$dll exports: $exports"; exit 1; }
+  if grep -i 'DLL Name: lib' <<<"$dump"; then
+    echo "$dll needs a runtime DLL"
+    exit 1
+  fi
+done
 
 wine=wine
 command -v "$wine" >/dev/null || wine=wine-stable
 prefix=$(mktemp -d)
+renders=$(mktemp -d)
 cleanup() {
   WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
-  rm -rf "$prefix"
+  rm -rf "$prefix" "$renders"
 }
 trap cleanup EXIT
+unset DISPLAY
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
-timeout 300 "$wine" "$out/test_platform_win.exe" </dev/null
+run() { timeout 300 "$wine" "$@" </dev/null; }
+winpath() { winepath -w "$1" 2>/dev/null; }
+# Runs a command with its output kept back unless it fails.
+quiet() { "$@" >"$renders/log" 2>&1 || { cat "$renders/log"; return 1; }; }
+# The prefix is set up first, so its start-up notes stay out of the log.
+timeout 300 "$wine" wineboot -i >/dev/null 2>&1 || true
+
+run "$win/tests-win/test_platform_win.exe"
+run "$win/tests-win/test_plugin_win.exe" "$(winpath "$win/Tessarine")" "$(winpath "$top/resources/demo/demo.mid")"
+
+source "$top/tools/demo_patch.sh"
+for pair in tessarine_vst:2:2 tessarine_vst_alt:3:3; do
+  IFS=: read -r name edition outputs <<<"$pair"
+  dll="$win/Tessarine/$name.dll"
+  shown=$(run "$win/tessarine-host.exe" info "$(winpath "$dll")" | tr -d '\r')
+  grep -q "^inputs/outputs:  0/$outputs\$" <<<"$shown" \
+    || { echo "$name.dll does not show 0 inputs and $outputs outputs"; exit 1; }
+  quiet run "$win/tessarine-host.exe" render "$(winpath "$dll")" "$(winpath "$top/resources/demo/demo.mid")" \
+    "$(winpath "$renders/$name.wav")" "${demo_patch[@]}"
+  quiet "$linux/tessarine-host" render "$linux/editions/tessarine_edition$edition.so" \
+    "$top/resources/demo/demo.mid" "$renders/linux$edition.wav" "${demo_patch[@]}"
+  "$linux/tessarine-host" compare "$renders/linux$edition.wav" "$renders/$name.wav"
+done

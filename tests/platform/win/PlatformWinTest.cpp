@@ -1,12 +1,11 @@
 // The Windows platform services under test: the data folder search with
 // the real registry, file search and module calls; message boxes, the shell
-// and the file dialogs replaced by recorders. A small self-contained test
-// program (GoogleTest is not built for this target): it prints every
-// failed check and a last line "N passed, M failed", and exits with 1 when
-// a check failed.
+// and the file dialogs replaced by recorders.
 #include "DataFolder.h"
 #include "Platform.h"
 #include "WinCalls.h"
+#include "WinCheck.h"
+#include "WinFiles.h"
 
 #include <cstdio>
 #include <cstring>
@@ -15,27 +14,6 @@
 #include <vector>
 
 namespace {
-
-int g_passed = 0;
-int g_failed = 0;
-const char* g_test = "";
-
-void check(bool ok, const char* what, const char* file, int line, const std::string& detail = std::string())
-{
-    if (ok) {
-        ++g_passed;
-        return;
-    }
-    ++g_failed;
-    printf("FAILED %s (%s:%d): %s%s\n", g_test, file, line, what, detail.c_str());
-}
-
-#define CHECK(condition) check((condition), #condition, __FILE__, __LINE__)
-#define CHECK_EQ(actual, expected)                                                                       \
-    do {                                                                                                 \
-        const std::string a_ = (actual), e_ = (expected);                                                \
-        check(a_ == e_, #actual " == " #expected, __FILE__, __LINE__, "\n    got \"" + a_ + "\"\n    want \"" + e_ + "\""); \
-    } while (0)
 
 // Recorders of the calls that would block or start programs.
 struct Box {
@@ -79,50 +57,6 @@ BOOL WINAPI recordDialog(LPOPENFILENAMEA dialog)
 std::string g_root;
 std::string g_exeFolder;
 
-void makeFolder(const std::string& path)
-{
-    for (size_t i = 3; i <= path.size(); ++i)
-        if (i == path.size() || path[i] == '\\')
-            CreateDirectoryA(path.substr(0, i).c_str(), nullptr);
-}
-
-void makeFile(const std::string& path)
-{
-    makeFolder(path.substr(0, path.rfind('\\')));
-    FILE* f = fopen(path.c_str(), "wb");
-    if (f) {
-        fputs("x", f);
-        fclose(f);
-    }
-}
-
-void setString(HKEY root, const char* keyName, const char* name, const std::string& value, DWORD type = REG_SZ)
-{
-    HKEY key;
-    if (RegCreateKeyExA(root, keyName, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) == ERROR_SUCCESS) {
-        RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(value.c_str()), static_cast<DWORD>(value.size() + 1));
-        RegCloseKey(key);
-    }
-}
-
-void setDword(const char* keyName, const char* name, DWORD value)
-{
-    HKEY key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, keyName, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) == ERROR_SUCCESS) {
-        RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-        RegCloseKey(key);
-    }
-}
-
-void deleteValue(const char* keyName, const char* name)
-{
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, keyName, 0, KEY_WRITE, &key) == ERROR_SUCCESS) {
-        RegDeleteValueA(key, name);
-        RegCloseKey(key);
-    }
-}
-
 bool productKeyExists()
 {
     HKEY key;
@@ -131,8 +65,6 @@ bool productKeyExists()
     RegCloseKey(key);
     return true;
 }
-
-const char* const kShellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
 // Every search starts like this: no product key, fresh user folders in the
 // test's folder, no data under either.
@@ -350,10 +282,7 @@ void settingsLiveInTheProductKey()
     CHECK(!Platform::readSetting(nullptr, value));
 }
 
-const struct {
-    const char* name;
-    void (*run)();
-} kTests[] = {
+const WinCheck::Test kTests[] = {
     {"dllFolderWithTheProductNameIsUsedSilently", dllFolderWithTheProductNameIsUsedSilently},
     {"registryFolderGetsItsBackslash", registryFolderGetsItsBackslash},
     {"uselessDataPathDeletesTheProductKey", uselessDataPathDeletesTheProductKey},
@@ -383,10 +312,5 @@ int main()
     g_root = std::string(buffer) + "-tessarine 'test' " + std::to_string(GetCurrentProcessId()) + "\\";
     makeFolder(g_root.substr(0, g_root.size() - 1));
 
-    for (const auto& test : kTests) {
-        g_test = test.name;
-        test.run();
-    }
-    printf("%d passed, %d failed\n", g_passed, g_failed);
-    return g_failed ? 1 : 0;
+    return WinCheck::runAll(kTests);
 }

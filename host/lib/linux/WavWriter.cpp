@@ -2,10 +2,12 @@
 
 #include <sndfile.h>
 
-WavWriter::~WavWriter()
+namespace {
+SNDFILE* sndfile(void* file)
 {
-    close(nullptr);
+    return static_cast<SNDFILE*>(file);
 }
+} // namespace
 
 bool WavWriter::open(const std::string& path, int sampleRate, int channels, uint64_t expectedFrames,
                      std::string* error)
@@ -34,9 +36,9 @@ bool WavWriter::write(const float* interleaved, size_t frames, std::string* erro
             *error = "no WAV file is open";
         return false;
     }
-    if (sf_writef_float(file_, interleaved, (sf_count_t)frames) != (sf_count_t)frames) {
+    if (sf_writef_float(sndfile(file_), interleaved, (sf_count_t)frames) != (sf_count_t)frames) {
         if (error)
-            *error = "cannot write " + path_ + ": " + sf_strerror(file_);
+            *error = "cannot write " + path_ + ": " + sf_strerror(sndfile(file_));
         return false;
     }
     return true;
@@ -46,7 +48,7 @@ bool WavWriter::close(std::string* error)
 {
     if (!file_)
         return true;
-    const int result = sf_close(file_);
+    const int result = sf_close(sndfile(file_));
     file_ = nullptr;
     if (result != 0) {
         if (error)

@@ -1,0 +1,84 @@
+// Renders the listed voices of a tick together, eight to a vector, lane by
+// lane: every lane does the operations of CVoice::render in its order, so
+// the outputs are the same bits as rendering the voices one after the other.
+//
+// A run is a stretch of ticks between two changes of the voice list: the
+// voices' state is copied into the lanes at its start and back at its end.
+// Per tick, the lanes take the patch-wide switches once; what differs per
+// voice is a compare-and-select; the rare events (a segment end, a control
+// tick, a phase that left its range) are done per voice between the vector
+// stages, mostly by the voice's own code. The shared noise generator is
+// drawn in the voices' order and the outputs are added in the voices'
+// order. Legato mode (one voice) is not rendered here.
+//
+// The vector stages exist for AVX2 and for SSE2 (the same source compiled
+// twice; the build contracts no multiply-add, so both give the same bits);
+// AVX2 is taken when the processor has it.
+#pragma once
+
+#include <cstdint>
+#include <climits>
+
+#include "VoiceLaneState.h"
+
+class AdsrEnvelope;
+class CVoice;
+struct Params;
+
+class VoiceLanes {
+public:
+    enum class Isa { kAuto, kSse2, kAvx2 };
+
+    // Tests pick an instruction set; kAuto takes AVX2 where the processor
+    // has it. A set the processor lacks falls back to SSE2.
+    static void useIsa(Isa isa);
+    static Isa activeIsa();
+
+    // Whether the lanes render this patch (everything but legato mode).
+    static bool renders(const Params& p);
+
+    // Renders up to `ticks` ticks of the listed voices (count >= 1, all of
+    // one plug-in instance), writing the two sums of tick t to strings[t]
+    // and horns[t] (added from 0.f in the voices' order). Stops after a
+    // tick in which a voice became finished or its follower ended it, or before a
+    // tick whose patch the lanes do not render. Returns the ticks rendered;
+    // flagsOr gets the OR of the voices' flags words of the last tick, as
+    // CVoice::render returns them.
+    int32_t render(CVoice* const* voices, int32_t count, float* strings, float* horns, int32_t ticks, uint32_t& flagsOr);
+
+private:
+    // When a segment of an envelope or of the pluck runs out: its count at
+    // the start of run tick `from` is `count`, so the step of tick
+    // from + count - 1 brings it to 0 (never for a count below 1).
+    struct SegmentClock {
+        int64_t count = 0, from = 0, end = 0;
+        void start(int64_t c, int64_t tick)
+        {
+            count = c;
+            from = tick;
+            end = c >= 1 ? tick + c - 1 : INT64_MAX;
+        }
+        int64_t countAfter(int64_t ticks) const { return count - (ticks - from); }
+    };
+
+    void gather(CVoice* const* voices, int32_t count);
+    void scatter();
+    void setTick(const Params& p);
+    void passBetweenStages();
+    bool passAfterStages(float& s, float& h, uint32_t& flagsOr);
+
+    LaneState st;
+    LaneTick tk;
+    CVoice* lane[LaneState::kMaxLanes] = {};
+    int32_t live = 0;
+    int32_t groups = 0;
+    int32_t runTick = 0;
+    SegmentClock ampClock[LaneState::kMaxLanes], lipClock[LaneState::kMaxLanes], pluckClock[LaneState::kMaxLanes];
+    int64_t pluckRemaining[LaneState::kMaxLanes] = {}; // at the start of the run
+    int64_t nextSegmentEnd = 0;  // the earliest end of the clocks
+    void renewNextSegmentEnd();
+    void nextEnvelopeSegment(const AdsrEnvelope& e, SegmentClock& clock, V8i* state, V8f* inc, V8f* value, int32_t k);
+    // Dead lanes of the last group read and write these.
+    float scratchHorn[8192] = {};
+    float scratchString[8192] = {};
+};

@@ -1,0 +1,234 @@
+// The lanes against the voices rendered one after the other: a phrase of
+// eleven voices (one full group and a partial one) with staggered notes,
+// releases, a fast release, a restart, voices that end and a pitch bend,
+// for a table of patches, on both instruction sets. Every tick's two sums
+// must be the same bits, and the voices must end in the same state.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "VoiceLanes.h"
+#include "VoicePatch.h"
+
+namespace {
+
+constexpr int kVoices = 11;
+constexpr int32_t kTicks = 16000;
+
+// Voices of one rig: one parameter block, one noise generator.
+struct Chord {
+    VoiceRig rig;
+    std::vector<std::unique_ptr<CVoice>> voices;
+    std::vector<CVoice*> listed;
+
+    explicit Chord(float rate) : rig(rate)
+    {
+        VoiceContext ctx;
+        ctx.params = &rig.p;
+        ctx.noise = &rig.noise;
+        ctx.random = &rig.random;
+        ctx.legatoVoiceActive = &rig.legatoActive;
+        for (int k = 0; k < kVoices; k++) {
+            voices.push_back(std::make_unique<CVoice>());
+            voices.back()->initialize(2.0 * rate, ctx);
+        }
+    }
+
+    void start(int k, int note, int velocity)
+    {
+        CVoice* v = voices[k].get();
+        v->on_note_on(note, velocity, true);
+        bool inList = false;
+        for (CVoice* l : listed)
+            inList = inList || l == v;
+        if (!inList)
+            listed.push_back(v);
+    }
+
+    void dropFinished()
+    {
+        std::vector<CVoice*> kept;
+        for (CVoice* v : listed)
+            if (!(v->flags & CVoice::kFinished))
+                kept.push_back(v);
+        listed = kept;
+    }
+
+    static bool eventAt(int32_t t)
+    {
+        for (int k = 0; k < kVoices; k++)
+            if (t == 37 * k || (k % 2 == 0 && t == 6000 + 100 * k))
+                return true;
+        return t == 5000 || t == 11000 || t == 8000 || t == 9000;
+    }
+
+    // The events at tick t.
+    void events(int32_t t)
+    {
+        for (int k = 0; k < kVoices; k++) {
+                if (t == 37 * k)
+                start(k, 36 + (7 * k) % 40, 30 + 9 * k);
+            if (k % 2 == 0 && t == 6000 + 100 * k)
+                voices[k]->on_note_off();
+        }
+        if (t == 5000 || t == 11000) {
+            rig.p.bendPitchRatio = t == 5000 ? (float)std::pow(2.0, 1.5 / 12.0) : 1.f;
+            rig.p.bendPeriodRatio = 1.f / rig.p.bendPitchRatio;
+        }
+        if (t == 8000)
+            voices[3]->on_fast_release(rig.hostRate);
+        if (t == 9000)
+            start(3, 70, 100);
+    }
+};
+
+std::vector<uint32_t> bitsOf(const std::vector<float>& v)
+{
+    std::vector<uint32_t> b(v.size());
+    std::memcpy(b.data(), v.data(), v.size() * sizeof(float));
+    return b;
+}
+
+// Both sums of every tick, each tick's voices rendered one after the other
+// or by the lanes in runs between the events.
+std::vector<uint32_t> renderChord(const std::function<void(VoiceRig&)>& patch, float rate, bool lanes,
+                                  std::vector<float>* ends)
+{
+    Chord c(rate);
+    patch(c.rig);
+    std::vector<float> s(kTicks, 0.f), h(kTicks, 0.f);
+    VoiceLanes renderer;
+    for (int32_t t = 0; t < kTicks;) {
+        c.events(t);
+        if (c.listed.empty()) {
+            t++;
+            continue;
+        }
+        if (!lanes) {
+            uint32_t any = 0;
+            for (CVoice* v : c.listed)
+                any |= v->render(&s[t], &h[t]);
+            if (any)
+                c.dropFinished();
+            t++;
+            continue;
+        }
+        int32_t run = 1;
+        while (t + run < kTicks && run < 700 && !Chord::eventAt(t + run))
+            run++;
+        uint32_t any = 0;
+        t += renderer.render(c.listed.data(), (int32_t)c.listed.size(), &s[t], &h[t], run, any);
+        if (any)
+            c.dropFinished();
+    }
+    for (auto& v : c.voices) {
+        ends->push_back(v->getFollower());
+        ends->push_back(v->getAmpEnv().getValue());
+        ends->push_back((float)v->getAmpEnv().getState());
+        ends->push_back(v->getLfo1Phase());
+        ends->push_back(v->getLfo2Phase());
+        ends->push_back((float)v->getStringLine().writeIndex);
+        ends->push_back((float)v->getPluck().remaining);
+        ends->push_back((float)v->flags);
+    }
+    std::vector<uint32_t> out = bitsOf(s);
+    std::vector<uint32_t> hb = bitsOf(h);
+    out.insert(out.end(), hb.begin(), hb.end());
+    return out;
+}
+
+struct LanePatch {
+    const char* name;
+    float rate;
+    std::function<void(VoiceRig&)> apply;
+};
+
+void hornSounding(VoiceRig& r)
+{
+    r[20] = 0.8f;
+    r[21] = 0.5f;
+    r[37] = 0.3f;
+    r[16] = 0.4f;
+}
+
+void lfoRouted(VoiceRig& r, int mode)
+{
+    hornSounding(r);
+    r[0] = 0.7f;
+    r[3] = 0.6f;
+    for (int id = 60; id <= 77; id++)
+        r[id] = 0.3f;
+    r.derive();
+    r.p.lfoMode = mode;
+    r.p.lfoTable1 = mode == 2 ? g_sqr_lfo : g_tri_lfo;
+    r.p.lfoTable2 = mode == 3 ? g_ramp_up_lfo : g_ramp_do_lfo;
+}
+
+const LanePatch kPatches[] = {
+    {"HornSounding", 44100.f, hornSounding},
+    {"LipsSoftClipParabolic", 48000.f, [](VoiceRig& r) { hornSounding(r); r[20] = 0.3f; r[41] = 0.4f; }},
+    {"CoupledStiffSaSmoothed", 44100.f,
+     [](VoiceRig& r) { hornSounding(r); r[32] = 1.f; r[92] = 0.4f; r[93] = 1.f; r[41] = 0.7f; r[26] = 0.5f; }},
+    {"SineWaveCubicClip", 96000.f, [](VoiceRig& r) { hornSounding(r); r[95] = 0.5f; r[41] = 0.1f; r.derive(); }},
+    {"RampWave", 44100.f, [](VoiceRig& r) { r[95] = 0.96f; r.derive(); }},
+    {"ClippedWaveAmBoost", 44100.f,
+     [](VoiceRig& r) { hornSounding(r); r[95] = 0.945f; r[90] = 1.f; r[17] = 0.7f; r.derive(); }},
+    {"SubOscInversions", 48000.f,
+     [](VoiceRig& r) {
+         r.p.subOscOn = 1;
+         r[31] = 1.f; r[42] = 1.f; r[36] = 0.5f; r[30] = 0.5f; r[46] = 0.3f; r[89] = 1.f;
+     }},
+    {"PluckTrimStringOnly", 44100.f,
+     [](VoiceRig& r) { r[43] = 0.f; r[10] = 0.8f; r[27] = 0.5f; r[7] = 0.4f; r[8] = 0.3f; r[9] = 0.2f; r[85] = 0.5f; }},
+    {"LoopHighpass", 44100.f, [](VoiceRig& r) { hornSounding(r); r[27] = 0.5f; r[46] = 0.2f; r[38] = 0.5f; }},
+    {"LfoOneShots", 44100.f, [](VoiceRig& r) { lfoRouted(r, 2); }},
+    {"LfoOneShotInverted", 48000.f, [](VoiceRig& r) { lfoRouted(r, 3); }},
+    {"LfoMeans", 44100.f, [](VoiceRig& r) { lfoRouted(r, 5); }},
+    // Short envelopes: voices end in release and through the follower.
+    {"ShortNotes", 44100.f,
+     [](VoiceRig& r) { hornSounding(r); r[47] = 0.f; r[48] = 0.05f; r[49] = 0.f; r[50] = 0.05f; r[79] = 0.05f; }},
+};
+
+} // namespace
+
+TEST(VoiceLanes, RenderTheBitsOfTheVoicesOneAfterTheOther)
+{
+    for (const LanePatch& c : kPatches) {
+        std::vector<float> scalarEnds;
+        const std::vector<uint32_t> expected = renderChord(c.apply, c.rate, false, &scalarEnds);
+        for (VoiceLanes::Isa isa : {VoiceLanes::Isa::kSse2, VoiceLanes::Isa::kAvx2}) {
+            VoiceLanes::useIsa(isa);
+            const char* set = VoiceLanes::activeIsa() == VoiceLanes::Isa::kAvx2 ? "AVX2" : "SSE2";
+            std::vector<float> laneEnds;
+            const std::vector<uint32_t> got = renderChord(c.apply, c.rate, true, &laneEnds);
+            size_t first = 0;
+            while (first < got.size() && got[first] == expected[first])
+                first++;
+            EXPECT_EQ(first, got.size()) << c.name << " " << set << ": first difference in "
+                                         << (first < (size_t)kTicks ? "strings" : "horns") << " at tick "
+                                         << first % kTicks;
+            EXPECT_EQ(0, std::memcmp(laneEnds.data(), scalarEnds.data(), laneEnds.size() * sizeof(float)))
+                << c.name << " " << set << ": voice state after the phrase";
+        }
+        VoiceLanes::useIsa(VoiceLanes::Isa::kAuto);
+    }
+}
+
+// The phrase really exercises the lanes: voices sound, several end.
+TEST(VoiceLanes, ThePhraseSoundsAndEndsVoices)
+{
+    std::vector<float> ends;
+    const std::vector<uint32_t> bits = renderChord(kPatches[0].apply, kPatches[0].rate, true, &ends);
+    int nonZero = 0;
+    for (uint32_t b : bits)
+        nonZero += (b & 0x7FFFFFFFu) != 0;
+    EXPECT_GT(nonZero, kTicks);
+    int finished = 0;
+    for (int k = 0; k < kVoices; k++)
+        finished += ((uint32_t)ends[8 * k + 7] & CVoice::kFinished) != 0;
+    EXPECT_GE(finished, 3);
+}
