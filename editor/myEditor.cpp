@@ -1,6 +1,9 @@
 #include "myEditor.h"
 
 #include "CPlectrane.h"
+#include "MessageBox.h"
+#include "PresetFile.h"
+#include "PresetLoading.h"
 
 myEditor::myEditor(CPlectrane* plugin) : xmlGuiEditor(plugin), plugin(plugin) {}
 
@@ -69,4 +72,26 @@ void myEditor::userSetParameter(int32_t id, float value)
         return;
 }
 
-void myEditor::filePresetParser(const char* const* /*paths*/, int32_t /*count*/) {}
+void myEditor::filePresetParser(const char* const* paths, int32_t count)
+{
+    presetFilePaths.clear();
+    for (int32_t k = 0; k < count && k < PresetPathTable::kSlots; k++)
+        presetFilePaths.add(paths[k]);
+    filePresetParser(static_cast<char*>(nullptr), presetFilePaths.count);
+}
+
+void myEditor::filePresetParser(char* path, int count)
+{
+    if (count < 1)
+        return;
+    if (path)
+        loadPresetIntoCurrentProgram(*plugin, path);
+    else
+        fillBankFromPresets(*plugin, presetFilePaths.paths(), count < presetFilePaths.count ? count : presetFilePaths.count);
+}
+
+void myEditor::stringTool(char* path, char* name)
+{
+    if (!PresetFile::nameFromPath(path, name, 2048))
+        MessageBox(0, "Path too long!", "Warning", 0);
+}

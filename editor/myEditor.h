@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "EditorHooks.h"
+#include "PresetPathTable.h"
 #include "xmlGuiEditor.h"
 
 class CPlectrane;
@@ -48,10 +49,22 @@ public:
     void updateOnlyNameDisplay() override;
     void updateMenu() override;
     void userSetParameter(int32_t id, float value) override;
+    // Start-up: keeps the presets folder's paths and reads them into the bank.
     void filePresetParser(const char* const* paths, int32_t count) override;
+
+    // Reads preset files: with a path, that one file into the current
+    // program (count 1); without one (null), the first count paths of
+    // presetFilePaths into programs 0, 1, 2 ...
+    void filePresetParser(char* path, int count);
+    // The preset name of a file path into name (at least 24 bytes); a path
+    // longer than 2048 characters is refused with a warning and leaves name
+    // as it was.
+    void stringTool(char* path, char* name);
 
 protected:
     CPlectrane* plugin;
+    // The preset files found in the presets folder at start-up.
+    PresetPathTable presetFilePaths;
 
     // View pointers into the frame; null when the skin has no such view.
     CControl* gainMacroKnob = nullptr;

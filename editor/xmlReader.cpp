@@ -183,13 +183,16 @@ int parseTag(const char* text, int pos, xmltag_tag** out, int depth)
     return pos + 1;
 }
 
-xmltag_tag* parseText(const char* text)
+xmltag_tag* parseText(const char* text, size_t* rootEnd = nullptr)
 {
     xmltag_tag* root = nullptr;
-    if (parseTag(text, 0, &root, 1) < 0) {
+    int end = parseTag(text, 0, &root, 1);
+    if (end < 0) {
         freeTag(root);
         return nullptr;
     }
+    if (rootEnd)
+        *rootEnd = static_cast<size_t>(end);
     return root;
 }
 
@@ -249,7 +252,7 @@ xmltag_tag* readXML(const char* path)
     return root;
 }
 
-xmltag_tag* readXMLMemory(const void* data, size_t size)
+xmltag_tag* readXMLMemory(const void* data, size_t size, size_t* rootEnd)
 {
     if (size > kMaxXmlFileSize || (!data && size))
         return nullptr;
@@ -259,7 +262,7 @@ xmltag_tag* readXMLMemory(const void* data, size_t size)
     if (size)
         std::memcpy(text, data, size);
     text[size] = 0;
-    xmltag_tag* root = parseText(text);
+    xmltag_tag* root = parseText(text, rootEnd);
     std::free(text);
     return root;
 }

@@ -27,8 +27,9 @@ struct xmltag_tag {
 xmltag_tag* readXML(const char* path);
 
 // The same for bytes in memory: they are read as readXML reads a file, up to
-// the first zero byte. Null when size exceeds kMaxXmlFileSize.
-xmltag_tag* readXMLMemory(const void* data, size_t size);
+// the first zero byte. Null when size exceeds kMaxXmlFileSize. *rootEnd,
+// when given, receives the index just after the root element's end.
+xmltag_tag* readXMLMemory(const void* data, size_t size, size_t* rootEnd = nullptr);
 
 // Releases tag, its subtree and every sibling that follows it. Null is fine.
 void freeTag(xmltag_tag* tag);

@@ -1,10 +1,12 @@
 // The program bank: selection, names, state chunks (current and old
 // record formats) and the scan of the presets folder at start-up.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <dirent.h>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 #include "CPlectrane.h"
 #include "EditorHooks.h"
@@ -269,19 +271,24 @@ void CPlectrane::load_default_xml(CPlectrane* effect)
         MessageBox(0, "No Presets folder!", "Hu!", 0);
         return;
     }
-    while (struct dirent* entry = readdir(dir)) {
+    // Listed in name order: the file names decide which program each file
+    // fills, the same on every machine (Linux lists folders in no order).
+    std::vector<std::string> names;
+    while (struct dirent* entry = readdir(dir))
+        if (hasXmlExtension(entry->d_name))
+            names.push_back(entry->d_name);
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
         if (g_presetPaths.count >= PresetPathTable::kSlots)
             break;
-        if (!hasXmlExtension(entry->d_name))
-            continue;
-        const std::string path = folder + entry->d_name;
+        const std::string path = folder + name;
         struct stat st;
         if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
         // A path that does not fit its slot is skipped, never cut short.
         g_presetPaths.add(path.c_str());
     }
-    closedir(dir);
     if (effect->editorHooks)
         effect->editorHooks->filePresetParser(g_presetPaths.paths(), g_presetPaths.count);
 }

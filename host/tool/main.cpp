@@ -3,9 +3,11 @@
 //   render       renders a Standard MIDI File to a WAV file
 //   save-chunk   writes the plug-in's program or bank chunk to a file
 //   load-chunk   hands a chunk file to the plug-in and compares what it gives back
+//   save-preset  writes the plug-in's current program as a preset file
 //   compare      compares two renders bit for bit
 //   editor       opens the plug-in's editor, idles it and writes what it shows to a PNG file
 #include <chrono>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -17,12 +19,14 @@
 #include <vector>
 
 #include "MidiFile.h"
+#include "ParamId.h"
 #include "ParamTable.h"
 #include "PluginHost.h"
 #include "Renderer.h"
 #include "WavWriter.h"
 #if !defined(_WIN32)
 #include "EditorWindow.h"
+#include "PresetFiles.h"
 #include "WavReader.h"
 #endif
 
@@ -33,24 +37,30 @@ const char* const kUsage =
     "  tessarine-host info PLUGIN.so\n"
     "      prints the plug-in's identity and its parameter list\n"
     "  tessarine-host render PLUGIN.so IN.mid OUT.wav [--rate R] [--block N] [--program P]\n"
-    "                 [--chunk FILE] [--bank-chunk FILE] [--init-values] [--set ID=VALUE]...\n"
-    "                 [--tail SECONDS]\n"
+    "                 [--chunk FILE] [--bank-chunk FILE] [--init-values] [--preset FILE]\n"
+    "                 [--set ID=VALUE]... [--tail SECONDS]\n"
     "      renders a MIDI file (format 0 or 1) to a 32-bit float WAV file, stereo or\n"
     "      one channel per output;\n"
     "      defaults: 44100 Hz, blocks of 512 frames, a tail of 2 s. The plug-in's state\n"
     "      is set in this order: bank chunk, program, init values (the start values of\n"
-    "      the parameter table), program chunk, then each --set in turn\n"
+    "      the parameter table), program chunk, preset file (loaded into the current\n"
+    "      program), then each --set in turn. ID is a parameter index or the key a\n"
+    "      preset file stores it under (param_master_gain)\n"
     "  tessarine-host save-chunk PLUGIN.so OUT.bin [--program P] [--bank] [--init-values]\n"
-    "                 [--set ID=VALUE]...\n"
+    "                 [--preset FILE] [--set ID=VALUE]...\n"
     "      writes the program chunk (or the bank chunk) to a file\n"
     "  tessarine-host load-chunk PLUGIN.so IN.bin [--program P] [--bank]\n"
     "      hands a program (or bank) chunk file to the plug-in and compares the chunk\n"
     "      it gives back with the file\n"
+    "  tessarine-host save-preset PLUGIN.so OUT.xml [--program P] [--init-values]\n"
+    "                 [--preset FILE] [--set ID=VALUE]...\n"
+    "      writes the current program as a preset file, named after the file (at most\n"
+    "      22 characters before its extension)\n"
     "  tessarine-host compare A.wav B.wav\n"
     "      compares two renders sample for sample, bit for bit; exits with 1 when\n"
     "      they differ\n"
     "  tessarine-host editor PLUGIN.so [OUT.png] [--headless] [--idle N] [--cycles N]\n"
-    "                 [--program P] [--init-values] [--set ID=VALUE]...\n"
+    "                 [--program P] [--init-values] [--preset FILE] [--set ID=VALUE]...\n"
     "      opens the plug-in's editor in a window of its own (headless when there is no\n"
     "      X display, or with --headless), idles it N times 10 ms apart (default 20),\n"
     "      closes it, and does all that --cycles times (default 1) in the same window;\n"
@@ -119,7 +129,7 @@ struct Arguments {
     int32_t block = 512;
     int32_t program = 0;
     bool hasProgram = false; // --program given
-    std::string chunk, bankChunk;
+    std::string chunk, bankChunk, preset;
     bool initValues = false;
     std::vector<std::pair<int32_t, float>> sets; // --set ID=VALUE, in order
     bool bank = false;
@@ -155,7 +165,19 @@ bool parseInteger(const std::string& option, const char* text, int32_t* value, s
     return true;
 }
 
-// ID=VALUE: a parameter index and its value.
+// The id a preset file stores under key, or -1 (the shared key of the
+// tuning tables names no single id).
+int32_t idOfKey(const std::string& key)
+{
+    for (int32_t id = 0; id < ParamIds::kHostCount; id++) {
+        const char* k = paramKey(id);
+        if (k && key == k && key != "tuning_array")
+            return id;
+    }
+    return -1;
+}
+
+// ID=VALUE: a parameter index (or preset key) and its value.
 bool parseSetting(const char* text, std::vector<std::pair<int32_t, float>>* sets, std::string* error)
 {
     const char* equals = strchr(text, '=');
@@ -163,10 +185,19 @@ bool parseSetting(const char* text, std::vector<std::pair<int32_t, float>>* sets
         *error = std::string("--set needs ID=VALUE, not \"") + text + "\"";
         return false;
     }
+    const std::string name(text, equals);
     int32_t id = 0;
     double value = 0.0;
-    if (!parseInteger("--set", std::string(text, equals).c_str(), &id, error) ||
-        !parseNumber("--set", equals + 1, &value, error))
+    if (!name.empty() && isalpha((unsigned char)name[0])) {
+        id = idOfKey(name);
+        if (id < 0) {
+            *error = "--set: no parameter has the key \"" + name + "\"";
+            return false;
+        }
+    } else if (!parseInteger("--set", name.c_str(), &id, error)) {
+        return false;
+    }
+    if (!parseNumber("--set", equals + 1, &value, error))
         return false;
     sets->push_back({id, (float)value});
     return true;
@@ -228,6 +259,8 @@ bool parseArguments(int argc, char** argv, int first, const std::vector<std::str
             a->chunk = value;
         } else if (arg == "--bank-chunk") {
             a->bankChunk = value;
+        } else if (arg == "--preset") {
+            a->preset = value;
         }
         if (!ok)
             return false;
@@ -322,8 +355,8 @@ bool loadChunkFile(PluginHost& host, const std::string& path, bool isPreset, std
     return true;
 }
 
-// Bank chunk, program, init values, program chunk, settings: each later
-// step wins.
+// Bank chunk, program, init values, program chunk, preset file, settings:
+// each later step wins.
 bool applyState(PluginHost& host, const Arguments& a, std::string* error)
 {
     host.open();
@@ -340,6 +373,18 @@ bool applyState(PluginHost& host, const Arguments& a, std::string* error)
         applyInitValues(host);
     if (!a.chunk.empty() && !loadChunkFile(host, a.chunk, true, error))
         return false;
+#if !defined(_WIN32)
+    if (!a.preset.empty()) {
+        if (!loadPresetFile(host, a.preset, error))
+            return false;
+        warnIfUnnamed(host);
+    }
+#else
+    if (!a.preset.empty()) {
+        *error = "preset files are not read in this build";
+        return false;
+    }
+#endif
     for (const auto& set : a.sets) {
         if (set.first < 0 || set.first >= host.effect()->numParams) {
             *error = "--set: the parameter index must lie between 0 and " +
@@ -398,8 +443,8 @@ int render(int argc, char** argv)
     Arguments a;
     std::string error;
     if (!parseArguments(argc, argv, 2,
-                        {"--rate", "--block", "--program", "--chunk", "--bank-chunk", "--init-values", "--set",
-                         "--tail"},
+                        {"--rate", "--block", "--program", "--chunk", "--bank-chunk", "--init-values", "--preset",
+                         "--set", "--tail"},
                         &a,
                         &error))
         return failure(error);
@@ -466,7 +511,7 @@ int chunkCommand(int argc, char** argv, bool save)
     Arguments a;
     std::string error;
     const std::vector<std::string> options =
-        save ? std::vector<std::string>{"--program", "--bank", "--init-values", "--set"}
+        save ? std::vector<std::string>{"--program", "--bank", "--init-values", "--preset", "--set"}
              : std::vector<std::string>{"--program", "--bank"};
     if (!parseArguments(argc, argv, 2, options, &a, &error))
         return failure(error);
@@ -505,6 +550,25 @@ int chunkCommand(int argc, char** argv, bool save)
     return 0;
 }
 
+#if !defined(_WIN32)
+int savePresetCommand(int argc, char** argv)
+{
+    Arguments a;
+    std::string error;
+    if (!parseArguments(argc, argv, 2, {"--program", "--init-values", "--preset", "--set"}, &a, &error))
+        return failure(error);
+    if (a.positional.size() != 2)
+        return usage();
+    auto host = PluginHost::load(a.positional[0], &error);
+    if (!host)
+        return failure(error);
+    if (!applyState(*host, a, &error) || !savePresetFile(*host, a.positional[1], &error))
+        return failure(error);
+    printf("wrote program %d as the preset file %s\n", host->getProgram(), a.positional[1].c_str());
+    return 0;
+}
+#endif
+
 } // namespace
 
 #if !defined(_WIN32)
@@ -533,7 +597,7 @@ int editorCommand(int argc, char** argv)
     Arguments a;
     std::string error;
     if (!parseArguments(argc, argv, 2,
-                        {"--headless", "--idle", "--cycles", "--program", "--init-values", "--set"}, &a, &error))
+                        {"--headless", "--idle", "--cycles", "--program", "--init-values", "--preset", "--set"}, &a, &error))
         return failure(error);
     if (a.positional.empty() || a.positional.size() > 2)
         return usage();
@@ -594,6 +658,8 @@ int main(int argc, char** argv)
     if (command == "load-chunk")
         return chunkCommand(argc, argv, false);
 #if !defined(_WIN32)
+    if (command == "save-preset")
+        return savePresetCommand(argc, argv);
     if (command == "compare")
         return compare(argc, argv);
     if (command == "editor")

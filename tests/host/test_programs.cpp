@@ -160,8 +160,8 @@ TEST_F(Programs, SelectionOutOfRangeAndEmpty)
     host->dispatch(effSetProgram, 0, 600);
     host->dispatch(effSetProgram, 0, -1);
     EXPECT_EQ(host->getProgram(), 0);
-    host->dispatch(effSetProgram, 0, 7); // empty: selected, nothing applied
-    EXPECT_EQ(host->getProgram(), 7);
+    host->dispatch(effSetProgram, 0, 507); // empty, past the factory bank: selected, nothing applied
+    EXPECT_EQ(host->getProgram(), 507);
     EXPECT_FLOAT_EQ(host->getParameter(10), 0.6f);
 }
 

@@ -363,7 +363,9 @@ TEST_F(RenderTool, RefusesBadInput)
         {render + " --loud", 1, "unknown option"},
         {render + " --set 59", 1, "ID=VALUE"},
         {render + " --set 178=1", 1, "between 0 and 177"},
-        {render + " --set x=1", 1, "whole number"},
+        {render + " --set 5x=1", 1, "whole number"},
+        {render + " --set x=1", 1, "no parameter has the key"},
+        {render + " --set tuning_array=1", 1, "no parameter has the key"},
         {render + " --set 59=loud", 1, "needs a number"},
         {render + " --chunk /nonexistent.bin", 1, "cannot open"},
         {render + " --chunk '" + longChunk + "'", 1, "refused the program chunk"},
@@ -420,8 +422,8 @@ TEST_F(RenderTool, ChunkRoundTrip)
     }
     const std::string unnamed = tempPath("unnamed.bin");
     std::string out;
-    EXPECT_EQ(runTool("save-chunk " + plugin + " '" + unnamed + "' --program 3 --set 59=1", &out), 0) << out;
-    EXPECT_NE(out.find("program 3 has no name"), std::string::npos) << out;
+    EXPECT_EQ(runTool("save-chunk " + plugin + " '" + unnamed + "' --program 503 --set 59=1", &out), 0) << out;
+    EXPECT_NE(out.find("program 503 has no name"), std::string::npos) << out;
     std::remove(unnamed.c_str());
 }
 
@@ -487,8 +489,8 @@ TEST_F(RenderTool, PlainFileNamesAndUnnamedPrograms)
     EXPECT_EQ(runTool("info " + file, &out, folder), 0) << out;
     EXPECT_NE(out.find("Tessarine"), std::string::npos) << out;
 
-    EXPECT_EQ(runTool("render " + plugin + " " + midi + " " + wav + " --tail 0.1 --program 5", &out), 0) << out;
-    EXPECT_NE(out.find("program 5 has no name"), std::string::npos) << out;
+    EXPECT_EQ(runTool("render " + plugin + " " + midi + " " + wav + " --tail 0.1 --program 511", &out), 0) << out;
+    EXPECT_NE(out.find("program 511 has no name"), std::string::npos) << out;
     EXPECT_EQ(runTool("render " + plugin + " " + midi + " " + wav + " --tail 0.1 --program 0", &out), 0) << out;
     EXPECT_EQ(out.find("no name"), std::string::npos) << out;
 }

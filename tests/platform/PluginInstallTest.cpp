@@ -2,6 +2,7 @@
 // factory data; a change of version merges it again, keeping the user's
 // changed files in _Backup.
 #include "ChildProcess.h"
+#include "InstallRecord.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -33,16 +34,16 @@ TEST(PluginInstall, FreshHomeGetsTheFactoryDataAndAnUpdateKeepsTheUsersChanges)
 
     ASSERT_EQ(loadPlugin(home.path()), 0);
     EXPECT_EQ(readText(data + "Read Me.txt"), readText(factory + "Kestrune Data/Tessarine/Read Me.txt"));
-    EXPECT_EQ(readText(presets + "Placeholder.xml"), readText(factory + "Presets/Tessarine/Placeholder.xml"));
-    EXPECT_EQ(readText(data + "installCheck"), "installVersion=1.0.0\n");
+    EXPECT_EQ(readText(presets + "KEY Tine Piano.xml"), readText(factory + "Presets/Tessarine/KEY Tine Piano.xml"));
+    EXPECT_EQ(InstallRecord::parse(readText(data + "installCheck")).version, "1.0.0");
 
     // An older version was installed and the user changed a factory preset.
     writeText(data + "installCheck", "installVersion=0.9.0\n");
-    writeText(presets + "Placeholder.xml", "<SETTINGS>changed by the user</SETTINGS>\n");
+    writeText(presets + "KEY Tine Piano.xml", "<SETTINGS>changed by the user</SETTINGS>\n");
     ASSERT_EQ(loadPlugin(home.path()), 0);
-    EXPECT_EQ(readText(presets + "_Backup/Placeholder.xml"), "<SETTINGS>changed by the user</SETTINGS>\n");
-    EXPECT_EQ(readText(presets + "Placeholder.xml"), readText(factory + "Presets/Tessarine/Placeholder.xml"));
-    EXPECT_EQ(readText(data + "installCheck"), "installVersion=1.0.0\n");
+    EXPECT_EQ(readText(presets + "_Backup/0.9.0/KEY Tine Piano.xml"), "<SETTINGS>changed by the user</SETTINGS>\n");
+    EXPECT_EQ(readText(presets + "KEY Tine Piano.xml"), readText(factory + "Presets/Tessarine/KEY Tine Piano.xml"));
+    EXPECT_EQ(InstallRecord::parse(readText(data + "installCheck")).version, "1.0.0");
 }
 
 } // namespace

@@ -1,0 +1,315 @@
+#include "PresetFile.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Ascii.h"
+#include "KetCalc.h"
+#include "ParamTable.h"
+#include "xmlReader.h"
+
+namespace PresetFile {
+
+namespace {
+
+constexpr int32_t kIds = ParamIds::kHostCount;
+constexpr size_t kProgramNameChars = 23; // what the program-name calls keep
+
+float heldToUnit(double v)
+{
+    if (!(v > 0.0))
+        return 0.f;
+    return v < 1.0 ? (float)v : 1.f;
+}
+
+// "%f" of the value, with a dot whatever the process's locale.
+void appendValue(std::string& out, float value)
+{
+    char text[64];
+    auto result = std::to_chars(text, text + sizeof(text), (double)heldToUnit(value), std::chars_format::fixed, 6);
+    out.append(text, result.ptr);
+}
+
+// A name as it can stand between the quotes of the name attribute.
+std::string quotable(const char* name)
+{
+    std::string s;
+    for (const char* c = name; *c; c++)
+        s += *c == '"' ? '\'' : ((unsigned char)*c < 0x20 ? ' ' : *c);
+    return s;
+}
+
+bool saneLink(const MidiLink& link)
+{
+    return link.source >= MidiLink::kVelocity && link.source <= 127 && link.min >= 0 && link.min <= 127 &&
+           link.max >= 0 && link.max <= 127;
+}
+
+// A link as the writer stores it: a source the engine cannot take becomes
+// none; min and max are held to 0..127.
+MidiLink storable(const MidiLink& link)
+{
+    if (link.source < MidiLink::kVelocity || link.source > 127)
+        return {MidiLink::kNone, 0, 127};
+    auto held = [](int32_t v) { return v < 0 ? 0 : (v > 127 ? 127 : v); };
+    return {link.source, held(link.min), held(link.max)};
+}
+
+void putInt32(unsigned char* p, int32_t v)
+{
+    const uint32_t u = (uint32_t)v;
+    for (int i = 0; i < 4; i++)
+        p[i] = (unsigned char)(u >> (8 * i));
+}
+
+int32_t getInt32(const unsigned char* p)
+{
+    uint32_t u = 0;
+    for (int i = 0; i < 4; i++)
+        u |= (uint32_t)p[i] << (8 * i);
+    return (int32_t)u;
+}
+
+void fail(Content& c, Error error, std::string text, std::string caption)
+{
+    c.error = error;
+    c.messageText = std::move(text);
+    c.messageCaption = std::move(caption);
+}
+
+const char* attribute(const xmltag_tag* tag, const char* name, bool* found)
+{
+    const char* value = nullptr;
+    *found = false;
+    for (const xmltag_attr* a = tag->attributes; a; a = a->next)
+        if (sameNameIgnoringCase(a->name, name)) {
+            *found = true;
+            value = a->value;
+        }
+    return value;
+}
+
+// Reads the PRESET elements of the root into c; false on an error that
+// ends the file.
+bool readPresets(const xmltag_tag* root, Content& c)
+{
+    KetCalc calc;
+    for (const xmltag_tag* preset = root->children; preset; preset = preset->next) {
+        if (!sameNameIgnoringCase(preset->name, "PRESET"))
+            continue;
+        bool found = false;
+        const char* name = attribute(preset, "name", &found);
+        if (!name || !*name) {
+            fail(c, Error::NoName, "Missing suitable preset name", "File error");
+            return false;
+        }
+        c.hasName = true;
+        memset(c.name, 0, sizeof(c.name));
+        strncpy(c.name, name, kProgramNameChars);
+
+        int32_t j = 0;
+        for (const xmltag_tag* set = preset->children; set; set = set->next) {
+            if (!sameNameIgnoringCase(set->name, "SET"))
+                continue;
+            for (const xmltag_attr* a = set->attributes; a; a = a->next) {
+                if (!sameNameIgnoringCase(a->name, "value"))
+                    continue;
+                const char* text = a->value ? a->value : "";
+                int pos = 0;
+                double v = 0.0;
+                if (!calc.evaluate(text, &pos, &v) || !std::isfinite(v)) {
+                    fail(c, Error::BadValue, text, "Error evaluating setting value");
+                    return false;
+                }
+                if (j < kIds) {
+                    c.values[j] = heldToUnit(v);
+                    if (j >= c.valueCount)
+                        c.valueCount = j + 1;
+                }
+                j++;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::string xmlText(const ProgramRecord& values, const char* name)
+{
+    std::string out;
+    out.reserve(10000);
+    out += "<SETTINGS>";
+    out += kLineEnd;
+    out += "<PRESET name=\"" + quotable(name) + "\">";
+    out += kLineEnd;
+    for (int32_t id = 0; id < kIds; id++) {
+        out += "<SET param=\"";
+        out += paramKey(id);
+        out += "\"   value=\"";
+        appendValue(out, values.values[id]);
+        out += "\" />";
+        out += kLineEnd;
+    }
+    out += "</PRESET>";
+    out += kLineEnd;
+    out += "</SETTINGS>";
+    out += kLineEnd;
+    return out;
+}
+
+bool write(const char* path, const ProgramRecord& values, const char* name, const MidiLink* links,
+           std::string* error)
+{
+    auto failed = [&](const char* what) {
+        if (error)
+            *error = std::string(what) + ": " + strerror(errno);
+        return false;
+    };
+    std::string bytes = xmlText(values, name);
+    unsigned char block[kLinkBlockBytes];
+    for (int32_t id = 0; id < kIds; id++) {
+        const MidiLink link = storable(links[id]);
+        putInt32(block + 12 * id, link.source);
+        putInt32(block + 12 * id + 4, link.min);
+        putInt32(block + 12 * id + 8, link.max);
+    }
+    bytes.append((const char*)block, sizeof(block));
+
+    std::string temporary = std::string(path) + ".XXXXXX";
+    int fd = mkstemp(&temporary[0]);
+    if (fd < 0)
+        return failed("cannot create a file beside it");
+    fchmod(fd, 0644);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int e = errno;
+            close(fd);
+            unlink(temporary.c_str());
+            errno = e ? e : EIO;
+            return failed("cannot write");
+        }
+        done += (size_t)n;
+    }
+    if (fsync(fd) != 0 || close(fd) != 0) {
+        const int e = errno;
+        unlink(temporary.c_str());
+        errno = e;
+        return failed("cannot write");
+    }
+    if (rename(temporary.c_str(), path) != 0) {
+        const int e = errno;
+        unlink(temporary.c_str());
+        errno = e;
+        return failed("cannot replace it");
+    }
+    return true;
+}
+
+bool readLinkBlock(const unsigned char* data, size_t size, size_t rootEnd, MidiLink* links)
+{
+    if (size <= kLinkBlockThreshold || size < kLinkBlockBytes || size - kLinkBlockBytes < rootEnd)
+        return false;
+    const unsigned char* block = data + size - kLinkBlockBytes;
+    MidiLink read[kIds];
+    for (int32_t id = 0; id < kIds; id++) {
+        read[id] = {getInt32(block + 12 * id), getInt32(block + 12 * id + 4), getInt32(block + 12 * id + 8)};
+        if (!saneLink(read[id]))
+            return false;
+    }
+    memcpy(links, read, sizeof(read));
+    return true;
+}
+
+Content parse(const void* data, size_t size, const char* path)
+{
+    Content c;
+    const char* shownPath = path ? path : "";
+    size_t rootEnd = 0;
+    xmltag_tag* root = readXMLMemory(data, size, &rootEnd);
+    if (!root) {
+        fail(c, Error::BadXml, "Error reading", shownPath);
+        return c;
+    }
+    bool ok = true;
+    if (!sameNameIgnoringCase(root->name, "settings"))
+        fail(c, Error::NoSettings, "Missing <settings> tag in wizard file", "File error");
+    else
+        ok = readPresets(root, c);
+    freeTag(root);
+    if (ok)
+        c.hasLinks = readLinkBlock((const unsigned char*)data, size, rootEnd, c.links);
+    return c;
+}
+
+Content read(const char* path)
+{
+    Content c;
+    const char* shownPath = path ? path : "";
+    // Non-blocking, so that a FIFO without a writer cannot hang the reader;
+    // anything but a regular file is refused before a byte is read.
+    int fd = path ? open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+        (unsigned long long)st.st_size > kMaxFileBytes) {
+        if (fd >= 0)
+            close(fd);
+        fail(c, Error::CannotOpen, shownPath, "File error");
+        return c;
+    }
+    std::unique_ptr<unsigned char[]> bytes(new unsigned char[(size_t)st.st_size + 1]);
+    size_t got = 0;
+    while (got < (size_t)st.st_size) {
+        ssize_t n = ::read(fd, bytes.get() + got, (size_t)st.st_size - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            close(fd);
+            fail(c, Error::CannotOpen, shownPath, "File error");
+            return c;
+        }
+        if (n == 0)
+            break; // the file shrank: what is there is read
+        got += (size_t)n;
+    }
+    close(fd);
+    return parse(bytes.get(), got, path);
+}
+
+bool nameFromPath(const char* path, char* name, size_t maxPath)
+{
+    const size_t length = strlen(path);
+    if (length > maxPath)
+        return false;
+    // The last four characters are the extension; the name runs backwards
+    // from just before it to a separator, for at most 24 characters.
+    const long last = (long)length - 5;
+    long first = last + 1;
+    while (first > 0 && last - first + 1 < 24) {
+        const char c = path[first - 1];
+        if (c == '/' || c == '\\' || c == ':')
+            break;
+        first--;
+    }
+    size_t n = (size_t)(last - first + 1 > 0 ? last - first + 1 : 0);
+    if (n > kProgramNameChars)
+        n = kProgramNameChars;
+    for (size_t i = 0; i < n; i++)
+        name[i] = path[first + (long)i] == '"' ? '\'' : path[first + (long)i];
+    name[n] = 0;
+    return true;
+}
+
+} // namespace PresetFile
