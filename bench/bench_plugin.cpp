@@ -46,8 +46,9 @@ std::unique_ptr<PluginHost> loaded(float rate, int block)
     return host;
 }
 
-// state.range(0): rate, (1): block size, (2): notes held (16, or 32 for a
-// burst at the full voice count with polyphony 16 stealing as it goes).
+// state.range(0): rate, (1): block size, (2): notes held (1, 4, 16, or 32
+// for a burst at the full voice count with polyphony 16 stealing as it
+// goes).
 void BM_Plugin(benchmark::State& state)
 {
     const float rate = (float)state.range(0);
@@ -85,10 +86,13 @@ void BM_Plugin(benchmark::State& state)
 
 void PluginArgs(benchmark::internal::Benchmark* b)
 {
-    for (int rate : {44100, 48000, 96000})
+    for (int rate : {44100, 48000, 96000}) {
+        for (int notes : {1, 4})
+            b->Args({rate, 64, notes});
         for (int block : {32, 64, 512})
             for (int notes : {16, 32})
                 b->Args({rate, block, notes});
+    }
 }
 
 } // namespace

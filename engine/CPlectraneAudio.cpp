@@ -17,8 +17,9 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-// From this many listed voices on, the lanes render the ticks.
-constexpr int32_t kMinLaneVoices = 2;
+// From this many listed voices on, the lanes render the ticks: a group of
+// eight lanes costs about as much as three voices rendered one by one.
+constexpr int32_t kMinLaneVoices = 4;
 
 inline float clampToUnitRange(float v)
 {

@@ -14,6 +14,7 @@
 // widest vector of doubles AVX2 holds in one register.
 typedef float V8f __attribute__((vector_size(32)));
 typedef int32_t V8i __attribute__((vector_size(32)));
+typedef uint32_t V8u __attribute__((vector_size(32)));
 typedef float V4f __attribute__((vector_size(16)));
 typedef int32_t V4i __attribute__((vector_size(16)));
 typedef double V4d __attribute__((vector_size(32)));
@@ -75,8 +76,12 @@ struct LaneState {
 
     // Written by the first stage, read between the stages and by the second.
     V8f env[kGroups], lip[kGroups], lfo1[kGroups], bendP[kGroups], bendF[kGroups];
+    // The noise draws: lane k's draw of the shared generator is step k + 1
+    // from the tick's start, x = noiseMul x0 + noiseAdd (wrapping).
+    V8u noiseMul[kGroups], noiseAdd[kGroups];
+    V8f noise[kGroups];
     // Written between the stages (per voice, in the voices' order).
-    V8f noise[kGroups], wave0[kGroups], subOsc[kGroups];
+    V8f wave0[kGroups], subOsc[kGroups];
     // Rare events a stage found, one bit each (see kFix*), per lane.
     V8i fixA[kGroups], fixB[kGroups];
     // The outputs of the tick.
@@ -117,6 +122,7 @@ struct LaneTick {
     float lfo2ToNoiseString, lfo2ToLipsA, lfo2ToStringGain, lfo2ToXm2;
     float env1ToXm2, env1ToXm1, env1ToAm2, stringLp, stringHp, stringXm;
     int32_t runTick;       // the tick's index in its run
+    uint32_t noiseState;   // the shared noise generator at the tick's start
 };
 
 // The two vector stages of a tick, for the first `groups` groups: the

@@ -38,6 +38,13 @@ LaneStages g_stages = stagesFor(VoiceLanes::Isa::kAuto);
 
 // The slot of lane k in a vector member.
 #define LANE(member, k) st.member[(k) >> 3][(k) & 7]
+inline bool anyLane(const V8i& v)
+{
+    int32_t w[8];
+    __builtin_memcpy(w, &v, sizeof(w));
+    return (w[0] | w[1] | w[2] | w[3] | w[4] | w[5] | w[6] | w[7]) != 0;
+}
+
 #define DLANE(member, k) st.member[(k) >> 3][((k) >> 2) & 1][(k) & 3]
 
 } // namespace
@@ -189,6 +196,18 @@ void VoiceLanes::gather(CVoice* const* voices, int32_t count)
         LANE(follower, k) = v.follower;
         LANE(wave0, k) = 0.f;
         LANE(subOsc, k) = 0.f;
+    }
+    // Jump-ahead of the noise generator: lane k draws step k + 1.
+    uint32_t mul = 1u, add = 0u;
+    for (int32_t k = 0; k < groups * 8; k++) {
+        mul = 214013u * mul;
+        add = 214013u * add + 2531011u;
+        LANE(noiseMul, k) = k < count ? mul : 0u;
+        LANE(noiseAdd, k) = k < count ? add : 0u;
+        if (k == count - 1) {
+            noiseMul = mul;
+            noiseAdd = add;
+        }
     }
     renewNextSegmentEnd();
 }
@@ -352,6 +371,7 @@ void VoiceLanes::passBetweenStages()
 {
     const Params& p = *lane[0]->params;
     NoiseLcg& noise = *lane[0]->noise;
+    noise.seed(noiseMul * noise.getState() + noiseAdd);
     if (runTick == nextSegmentEnd) {
         // An envelope whose count ran out loads its next segment, as
         // AdsrEnvelope::step does (idle is final: its count runs on below
@@ -362,7 +382,12 @@ void VoiceLanes::passBetweenStages()
             nextEnvelopeSegment(lane[k]->lipEnv, lipClock[k], st.lipState, st.lipInc, st.lipValue, k);
         }
     }
+    const bool perVoice = tk.sineWave || tk.subOsc;
     for (int32_t k = 0; k < live; k++) {
+        if (!perVoice && (k & 7) == 0 && !anyLane(st.fixA[k >> 3])) {
+            k += 7;
+            continue;
+        }
         CVoice& v = *lane[k];
         const int32_t fix = LANE(fixA, k);
         if (fix) {
@@ -400,7 +425,6 @@ void VoiceLanes::passBetweenStages()
             if (++v.subOscCounter > v.subOscPeriod)
                 v.subOscCounter = 0;
         }
-        LANE(noise, k) = (float)noise.next() / 16384.f;
     }
 }
 
@@ -410,8 +434,6 @@ void VoiceLanes::passBetweenStages()
 bool VoiceLanes::passAfterStages(float& s, float& h, uint32_t& flagsOr)
 {
     bool ends = false;
-    s = 0.f;
-    h = 0.f;
     if (runTick == nextSegmentEnd) {
         for (int32_t k = 0; k < live; k++) {
             if (pluckClock[k].end != runTick)
@@ -430,11 +452,18 @@ bool VoiceLanes::passAfterStages(float& s, float& h, uint32_t& flagsOr)
         }
         renewNextSegmentEnd();
     }
+    float ss = 0.f, hs = 0.f;
     for (int32_t k = 0; k < live; k++) {
-        s += LANE(sOut, k);
-        h += LANE(hOut, k);
+        ss += LANE(sOut, k);
+        hs += LANE(hOut, k);
     }
+    s = ss;
+    h = hs;
     for (int32_t k = 0; k < live; k++) {
+        if ((k & 7) == 0 && !anyLane(st.fixB[k >> 3])) {
+            k += 7;
+            continue;
+        }
         const int32_t fix = LANE(fixB, k);
         if (!fix)
             continue;
@@ -499,6 +528,7 @@ int32_t VoiceLanes::render(CVoice* const* voices, int32_t count, float* strings,
             runTick = t;
             setTick(p);
             tk.runTick = t;
+            tk.noiseState = voices[0]->noise->getState();
             stages.a(st, tk, groups);
             passBetweenStages();
             stages.b(st, tk, groups);

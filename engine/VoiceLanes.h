@@ -76,6 +76,7 @@ private:
     SegmentClock ampClock[LaneState::kMaxLanes], lipClock[LaneState::kMaxLanes], pluckClock[LaneState::kMaxLanes];
     int64_t pluckRemaining[LaneState::kMaxLanes] = {}; // at the start of the run
     int64_t nextSegmentEnd = 0;  // the earliest end of the clocks
+    uint32_t noiseMul = 1u, noiseAdd = 0u; // the generator's step over all lanes
     void renewNextSegmentEnd();
     void nextEnvelopeSegment(const AdsrEnvelope& e, SegmentClock& clock, V8i* state, V8f* inc, V8f* value, int32_t k);
     // Dead lanes of the last group read and write these.

@@ -7,12 +7,17 @@ if(NOT ROOT OR NOT OUT)
   message(FATAL_ERROR "EmbedFolder.cmake needs ROOT and OUT")
 endif()
 
-set(files "")
-if(IS_DIRECTORY "${ROOT}")
-  file(GLOB_RECURSE files RELATIVE "${ROOT}" LIST_DIRECTORIES false "${ROOT}/*")
+# A plug-in without its factory data would install nothing and record that
+# as done: a missing or empty folder stops the build.
+if(NOT IS_DIRECTORY "${ROOT}")
+  message(FATAL_ERROR "The factory folder ${ROOT} is missing")
 endif()
+file(GLOB_RECURSE files RELATIVE "${ROOT}" LIST_DIRECTORIES false "${ROOT}/*")
 list(FILTER files EXCLUDE REGEX "(^|/)\\.")
 list(SORT files)
+if(NOT files)
+  message(FATAL_ERROR "The factory folder ${ROOT} holds no files")
+endif()
 
 # Sixteen bytes a line (CMake's regular expressions have no counted repeat).
 string(REPEAT "0x..," 16 line_of_bytes)

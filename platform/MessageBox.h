@@ -1,9 +1,17 @@
 // A message with one OK button, with the signature the Windows system call
-// has; the other platforms provide their own body.
+// has; each platform provides its own body.
 #pragma once
 
 #if defined(_WIN32)
+// The Windows code calls the system's ANSI functions with char texts.
+#if defined(UNICODE) || defined(_UNICODE)
+#error "Build the Windows code without UNICODE: it uses the ANSI system calls"
+#endif
 #include <windows.h>
+// Not the system's macro for MessageBoxA: the plug-in's messages go through
+// the platform's table of system calls (WinCalls), where tests record them.
+#undef MessageBox
+int MessageBox(HWND owner, const char* text, const char* caption, UINT type);
 #else
 #include <functional>
 #include <string>

@@ -1,6 +1,7 @@
 #include "LinuxPlatform.h"
 
 #include "ChildProcess.h"
+#include "FileLock.h"
 #include "Files.h"
 #include "MessageBox.h"
 #include "WebAddress.h"
@@ -19,11 +20,25 @@ namespace {
 
 const char* const kProduct = "Tessarine";
 const char* const kVendorFolder = "Kestrune Data/";
-const char* const kVersionKey = "installVersion";
+const char* const kCheckFile = "installCheck";
+const char* const kLockFile = "installLock";
+const char* const kBackupFolder = "_Backup/";
+const int kBackupAttempts = 1000;
 
 // Where each part of the factory tree goes.
 const char* const kFactoryData = "Kestrune Data/Tessarine/";
 const char* const kFactoryPresets = "Presets/Tessarine/";
+
+// The backup folder for files of the previous install: its version when
+// that makes a plain folder name, else "unknown version".
+std::string backupFolderName(const InstallRecord& previous)
+{
+    const std::string& v = previous.version;
+    const bool plain = previous.hasVersion && !v.empty() && v.size() <= 64 && v[0] != '.'
+                       && v.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.+-_")
+                              == std::string::npos;
+    return plain ? v : "unknown version";
+}
 
 bool startsWith(const std::string& s, const char* prefix)
 {
@@ -96,8 +111,10 @@ std::string absoluteFolder(std::string dir)
 
 LinuxPlatform::LinuxPlatform(Config config) : config_(std::move(config))
 {
-    dataFolder_ = config_.dataHome + kVendorFolder + kProduct + "/";
-    presetsFolder_ = config_.dataHome + kVendorFolder + "Presets/" + kProduct + "/";
+    if (!config_.dataHome.empty()) {
+        dataFolder_ = config_.dataHome + kVendorFolder + kProduct + "/";
+        presetsFolder_ = config_.dataHome + kVendorFolder + "Presets/" + kProduct + "/";
+    }
 }
 
 void LinuxPlatform::log(const std::string& line)
@@ -123,29 +140,48 @@ std::string LinuxPlatform::presetsDirectory()
 std::string LinuxPlatform::installCheckPath()
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    return dataFolder_ + "installCheck";
+    return dataFolder_.empty() ? std::string() : dataFolder_ + kCheckFile;
 }
 
 void LinuxPlatform::init()
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    const std::string checkFile = dataFolder_ + "installCheck";
-    const std::string& version = config_.version;
-
-    std::string record;
-    bool force = true;
-    if (Files::read(checkFile, record)) {
-        bool found = false;
-        const std::string installed = lookup(record, kVersionKey, &found);
-        if (found && installed == version) {
-            force = false;
-        } else {
-            log(std::string("Tessarine: Installed Tessarine version has changed from ") + installed + " to " + version);
-        }
+    if (dataFolder_.empty()) {
+        log("Tessarine: No data folder can be found: the user has no home folder.");
+        return;
+    }
+    std::string error;
+    if (!Files::createDirectories(dataFolder_, &error)) {
+        log("Tessarine: Error creating user directory: " + error);
+        return;
+    }
+    // Other processes (a host and its plug-in scanner) may start at the same
+    // time: the check, the backups, the copies and the record are one step.
+    // A process that waited here finds the install done.
+    const std::string lockPath = dataFolder_ + kLockFile;
+    FileLock installLock(lockPath);
+    if (!installLock.held()) {
+        log("Tessarine: Cannot lock " + lockPath + ": " + installLock.error());
+        return;
     }
 
-    const Copy data = installResources(kFactoryData, dataFolder_, force);
-    const Copy presets = installResources(kFactoryPresets, presetsFolder_, force);
+    const std::string checkFile = dataFolder_ + kCheckFile;
+    const std::string& version = config_.version;
+    std::string text;
+    InstallRecord previous;
+    bool force = true;
+    if (Files::read(checkFile, text, &error)) {
+        previous = InstallRecord::parse(text);
+        if (previous.hasVersion && previous.version == version)
+            force = false;
+        else
+            log("Tessarine: Installed Tessarine version has changed from " + previous.version + " to " + version);
+    } else if (Files::exists(checkFile)) {
+        log("Tessarine: Cannot read install check file " + checkFile + ": " + error);
+    }
+
+    const Copy data = installResources(kFactoryData, dataFolder_, force, previous);
+    const Copy presets = installResources(kFactoryPresets, presetsFolder_, force, previous);
     if (data == Copy::Failed || presets == Copy::Failed) {
         log("Tessarine: The factory data is not completely installed; it will be copied again at the next start.");
         return;
@@ -156,16 +192,35 @@ void LinuxPlatform::init()
         log("Tessarine: No plug-in version is known, so no install check file is written.");
         return;
     }
-    if (!Files::writeAtomically(checkFile, std::string(kVersionKey) + "=" + version + "\n")) {
-        log("Tessarine: Failed to write install check file " + checkFile + ".");
+    InstallRecord record;
+    record.hasVersion = true;
+    record.version = version;
+    for (size_t i = 0; i < config_.fileCount; ++i) {
+        const FactoryFile& file = config_.files[i];
+        record.fingerprints[file.path] = fingerprint(std::string(reinterpret_cast<const char*>(file.data), file.size));
+    }
+    if (!Files::writeAtomically(checkFile, record.text(), &error)) {
+        log("Tessarine: Failed to write install check file " + checkFile + ": " + error);
         log("           This means Tessarine will keep syncing factory presets to the user presets folder.");
     }
 }
 
-LinuxPlatform::Copy LinuxPlatform::installResources(const std::string& factoryPrefix, const std::string& dest, bool force)
+LinuxPlatform::Copy LinuxPlatform::installResources(const std::string& factoryPrefix, const std::string& dest, bool force,
+                                                    const InstallRecord& previous)
 {
     if (!force && Files::exists(dest))
         return Copy::Skipped;
+    std::vector<const FactoryFile*> files;
+    for (size_t i = 0; i < config_.fileCount; ++i) {
+        const std::string path = config_.files[i].path;
+        if (startsWith(path, factoryPrefix.c_str()) && path.size() > factoryPrefix.size())
+            files.push_back(&config_.files[i]);
+    }
+    // A build without its factory data must not count as installed.
+    if (files.empty()) {
+        log("Tessarine: The plug-in holds no factory files for " + dest + "; nothing is installed there.");
+        return Copy::Failed;
+    }
     log("Tessarine: Installing resources to " + dest);
     std::string error;
     if (!Files::createDirectories(dest, &error)) {
@@ -173,19 +228,16 @@ LinuxPlatform::Copy LinuxPlatform::installResources(const std::string& factoryPr
         return Copy::Failed;
     }
     bool ok = true;
-    for (size_t i = 0; i < config_.fileCount; ++i) {
-        const FactoryFile& file = config_.files[i];
-        const std::string path = file.path;
-        if (startsWith(path, factoryPrefix.c_str()) && path.size() > factoryPrefix.size())
-            ok = installFile(file, path.substr(factoryPrefix.size()), dest) && ok;
-    }
+    for (const FactoryFile* file : files)
+        ok = installFile(*file, std::string(file->path).substr(factoryPrefix.size()), dest, previous) && ok;
     return ok ? Copy::Done : Copy::Failed;
 }
 
-// One factory file: left alone when the user's copy is the same, else the
-// user's file moves to _Backup (same relative path) and the factory file is
-// written in its place.
-bool LinuxPlatform::installFile(const FactoryFile& file, const std::string& relative, const std::string& dest)
+// One factory file: left alone when the user's copy is the same; replaced
+// without a backup when it is the previous factory file untouched; else
+// the user's file first moves into _Backup.
+bool LinuxPlatform::installFile(const FactoryFile& file, const std::string& relative, const std::string& dest,
+                                const InstallRecord& previous)
 {
     const std::string target = dest + relative;
     const std::string contents(reinterpret_cast<const char*>(file.data), file.size);
@@ -194,25 +246,52 @@ bool LinuxPlatform::installFile(const FactoryFile& file, const std::string& rela
         log("Tessarine: Error creating user directory: " + error);
         return false;
     }
+    if (!Files::replaceable(target, &error)) {
+        log("Tessarine: Cannot replace " + target + ": " + error);
+        return false;
+    }
     if (Files::exists(target)) {
         std::string current;
-        if (Files::isDirectory(target) || !Files::read(target, current)) {
-            log("Tessarine: Cannot replace " + target);
+        if (!Files::read(target, current, &error)) {
+            log("Tessarine: Cannot replace " + target + ": " + error);
             return false;
         }
         if (current == contents)
             return true;
-        const std::string backup = dest + "_Backup/" + relative;
-        if (!Files::createDirectories(Files::parentOf(backup), &error) || rename(target.c_str(), backup.c_str()) != 0) {
-            log("Tessarine: Cannot back up " + target + " to " + backup);
+        if (!previous.installed(file.path, current) && !backUp(target, relative, dest, previous))
             return false;
-        }
     }
-    if (!Files::writeAtomically(target, contents)) {
-        log("Tessarine: Cannot write " + target);
+    if (!Files::writeAtomically(target, contents, &error)) {
+        log("Tessarine: Cannot write " + target + ": " + error);
         return false;
     }
     return true;
+}
+
+// The user's file moves to _Backup/<the version it came from>/<relative>.
+// A backup never replaces another: when that name is taken (the same
+// version was updated from before), "<version> (2)", "(3)", ... follow.
+bool LinuxPlatform::backUp(const std::string& target, const std::string& relative, const std::string& dest,
+                           const InstallRecord& previous)
+{
+    const std::string from = backupFolderName(previous);
+    std::string error = "every backup name is taken";
+    for (int attempt = 1; attempt <= kBackupAttempts; ++attempt) {
+        const std::string folder = attempt == 1 ? from : from + " (" + std::to_string(attempt) + ")";
+        const std::string backup = dest + kBackupFolder + folder + "/" + relative;
+        if (Files::exists(backup))
+            continue;
+        // A file where a folder of this backup belongs makes it the next
+        // name's turn, as does a backup that another name took meanwhile.
+        if (!Files::createDirectories(Files::parentOf(backup), &error))
+            continue;
+        if (Files::moveWithoutReplacing(target, backup, &error))
+            return true;
+        if (!Files::exists(backup))
+            break;
+    }
+    log("Tessarine: Cannot back up " + target + " to " + dest + kBackupFolder + ": " + error);
+    return false;
 }
 
 std::string LinuxPlatform::presetFileName(bool save, const char* initialDir)
@@ -252,9 +331,7 @@ bool LinuxPlatform::launchBrowser(const char* address)
 {
     if (!isWebAddress(address))
         return false;
-    const std::string url = address;
-    const std::string opener = ChildProcess::find("xdg-open", config_.toolSearchPath);
-    return !opener.empty() && ChildProcess::run({opener, url}) == 0;
+    return openWithDesktop(address);
 }
 
 bool LinuxPlatform::exploreDirectory(const char* path)
@@ -266,13 +343,27 @@ bool LinuxPlatform::exploreDirectory(const char* path)
         return false;
     const std::string folder = resolved;
     free(resolved);
+    return openWithDesktop(folder);
+}
+
+// xdg-open, started on its own: it may wait for the browser or file
+// manager it hands over to, which must not hold up the caller (the user
+// interface thread).
+bool LinuxPlatform::openWithDesktop(const std::string& target)
+{
     const std::string opener = ChildProcess::find("xdg-open", config_.toolSearchPath);
-    return !opener.empty() && ChildProcess::run({opener, folder}) == 0;
+    if (opener.empty())
+        return false;
+    std::string error;
+    if (ChildProcess::start({opener, target}, &error))
+        return true;
+    log("Tessarine: Cannot start " + opener + ": " + error);
+    return false;
 }
 
 std::string LinuxPlatform::settingsPath() const
 {
-    return config_.configHome + "Kestrune/Tessarine.conf";
+    return config_.configHome.empty() ? std::string() : config_.configHome + "Kestrune/Tessarine.conf";
 }
 
 bool LinuxPlatform::readSetting(const std::string& name, std::string& value)
@@ -281,7 +372,7 @@ bool LinuxPlatform::readSetting(const std::string& name, std::string& value)
         return false;
     std::lock_guard<std::mutex> lock(mutex_);
     std::string text;
-    if (!Files::read(settingsPath(), text))
+    if (settingsPath().empty() || !Files::read(settingsPath(), text))
         return false;
     bool found = false;
     std::string stored = lookup(text, name, &found);
@@ -296,6 +387,8 @@ bool LinuxPlatform::writeSetting(const std::string& name, const std::string& val
         return false;
     std::lock_guard<std::mutex> lock(mutex_);
     const std::string path = settingsPath();
+    if (path.empty())
+        return false;
     std::string text;
     Files::read(path, text);
     return Files::createDirectories(Files::parentOf(path)) && Files::writeAtomically(path, replaced(text, name, value));

@@ -1,12 +1,14 @@
 // The platform services of the Linux plug-in. The factory data is built
 // into the plug-in; the first start and every change of the plug-in's
 // version copy it into the user's data and presets folders, keeping every
-// user file that a copy replaces in "_Backup" inside that folder.
+// file of the user's that a copy replaces in "_Backup/<version>" inside
+// that folder. The install is locked against other processes.
 // Platform.cpp holds one instance for the process; tests make their own
 // with their own folders.
 #pragma once
 
 #include "FactoryFiles.h"
+#include "InstallRecord.h"
 
 #include <functional>
 #include <mutex>
@@ -15,8 +17,8 @@
 class LinuxPlatform {
 public:
     struct Config {
-        std::string dataHome;       // absolute, ends in "/" (the XDG data home)
-        std::string configHome;     // absolute, ends in "/" (the XDG config home)
+        std::string dataHome;       // absolute, ends in "/" (the XDG data home); empty: none
+        std::string configHome;     // absolute, ends in "/" (the XDG config home); empty: none
         std::string toolSearchPath; // where zenity, kdialog and xdg-open are looked for
         std::string version;        // recorded in the install check file
         const FactoryFile* files = nullptr;
@@ -27,7 +29,8 @@ public:
 
     explicit LinuxPlatform(Config config);
 
-    // Install check and copy of the factory data.
+    // Install check and copy of the factory data (nothing without a data
+    // folder: the folders are then empty).
     void init();
     std::string appDataDirectory();
     std::string presetsDirectory();
@@ -43,8 +46,13 @@ public:
 
 private:
     enum class Copy { Skipped, Done, Failed };
-    Copy installResources(const std::string& factoryPrefix, const std::string& dest, bool force);
-    bool installFile(const FactoryFile& file, const std::string& relative, const std::string& dest);
+    Copy installResources(const std::string& factoryPrefix, const std::string& dest, bool force,
+                          const InstallRecord& previous);
+    bool installFile(const FactoryFile& file, const std::string& relative, const std::string& dest,
+                     const InstallRecord& previous);
+    bool backUp(const std::string& target, const std::string& relative, const std::string& dest,
+                const InstallRecord& previous);
+    bool openWithDesktop(const std::string& target);
     void log(const std::string& line);
     std::string settingsPath() const;
 

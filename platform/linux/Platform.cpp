@@ -4,6 +4,7 @@
 #include "Platform.h"
 
 #include "LinuxPlatform.h"
+#include "UserFolders.h"
 
 #include <cstdlib>
 #include <pwd.h>
@@ -15,38 +16,26 @@
 
 namespace {
 
-std::string homeDirectory()
+// The home folder of this user's entry in the user database, or null.
+const char* passwdHome(std::string& storage)
 {
-    const char* home = getenv("HOME");
-    if (home && home[0] == '/')
-        return home;
-    struct passwd* pw = getpwuid(getuid());
-    return (pw && pw->pw_dir && pw->pw_dir[0] == '/') ? pw->pw_dir : "/tmp";
-}
-
-std::string withSlash(std::string path)
-{
-    if (path.empty() || path.back() != '/')
-        path += '/';
-    return path;
-}
-
-// An XDG base folder: the variable when it holds an absolute path (relative
-// ones are invalid by the XDG rules), else the given folder in the home.
-std::string xdgFolder(const char* variable, const char* fallback)
-{
-    const char* value = getenv(variable);
-    if (value && value[0] == '/')
-        return withSlash(value);
-    return withSlash(homeDirectory()) + fallback;
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) != 0 || !found || !found->pw_dir)
+        return nullptr;
+    storage = found->pw_dir;
+    return storage.c_str();
 }
 
 LinuxPlatform& platform()
 {
     static LinuxPlatform instance([] {
         LinuxPlatform::Config config;
-        config.dataHome = xdgFolder("XDG_DATA_HOME", ".local/share/");
-        config.configHome = xdgFolder("XDG_CONFIG_HOME", ".config/");
+        std::string home;
+        const UserFolders folders = userFolders([](const char* name) { return getenv(name); }, passwdHome(home));
+        config.dataHome = folders.dataHome;
+        config.configHome = folders.configHome;
         const char* path = getenv("PATH");
         config.toolSearchPath = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
         config.version = TESSARINE_VERSION;

@@ -11,6 +11,9 @@ const char* const kProductKey = "Software\\Kestrune\\Tessarine";
 namespace {
 
 const size_t kValueSize = 256; // registry values and found folders
+// The longest data folder, backslash included, that leaves room for the
+// presets folder (the data folder + "Presets\") in kValueSize bytes.
+const size_t kMaxDataFolder = kValueSize - 1 - 8;
 const char* const kShellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 const char* const kKeyCaption = "[HKEY_CURRENT_USER\\Software\\Kestrune\\Tessarine]";
 
@@ -21,7 +24,7 @@ void message(const char* text, const char* caption)
 
 bool copyOut(const std::string& folder, char* out)
 {
-    if (folder.size() >= kValueSize)
+    if (folder.size() > kMaxDataFolder)
         return false;
     memcpy(out, folder.c_str(), folder.size() + 1);
     return true;
@@ -52,7 +55,8 @@ bool isAbsoluteFolder(const std::string& path)
     return drive || share;
 }
 
-// The DLL's folder, backslash included; empty when the path does not fit.
+// The DLL's folder, backslash included; empty when the module's path
+// cannot be read or does not fit.
 std::string moduleFolder()
 {
     char path[MAX_PATH];
@@ -71,7 +75,7 @@ bool tryRegistryFolder(char* out)
     if (RegOpenKeyExA(HKEY_CURRENT_USER, kProductKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
         return false;
     char value[kValueSize];
-    const bool readable = readRegistryString(key, "DataPath", value);
+    const bool readable = readRegistryFolder(key, "DataPath", value);
     RegCloseKey(key);
     if (!readable)
         return false;
@@ -79,7 +83,11 @@ bool tryRegistryFolder(char* out)
     std::string folder = value;
     if (!folder.empty() && folder.back() != '\\')
         folder += '\\';
-    if (isAbsoluteFolder(folder) && folder.size() < kValueSize && findsAnything(folder + "*"))
+    // Too long to hold the presets folder: skipped like a value too long to
+    // read, the key kept.
+    if (folder.size() > kMaxDataFolder)
+        return false;
+    if (isAbsoluteFolder(folder) && findsAnything(folder + "*"))
         return copyOut(folder, out);
 
     message("Useless key found in Registry", kKeyCaption);
@@ -93,7 +101,7 @@ bool tryRegistryFolder(char* out)
 
 } // namespace
 
-bool readRegistryString(HKEY key, const char* name, char* out)
+bool readRegistryString(HKEY key, const char* name, char* out, DWORD* valueType)
 {
     out[0] = '\0';
     DWORD type = 0;
@@ -103,6 +111,8 @@ bool readRegistryString(HKEY key, const char* name, char* out)
         out[0] = '\0';
         return false;
     }
+    if (valueType)
+        *valueType = type;
     // The stored text need not end in a zero: add one where there is room.
     if (size > 0 && out[size - 1] == '\0')
         return true;
@@ -111,6 +121,23 @@ bool readRegistryString(HKEY key, const char* name, char* out)
         return false;
     }
     out[size] = '\0';
+    return true;
+}
+
+bool readRegistryFolder(HKEY key, const char* name, char* out)
+{
+    DWORD type = 0;
+    if (!readRegistryString(key, name, out, &type))
+        return false;
+    if (type != REG_EXPAND_SZ)
+        return true;
+    char expanded[kValueSize];
+    const DWORD needed = ExpandEnvironmentStringsA(out, expanded, kValueSize);
+    if (needed == 0 || needed > kValueSize) {
+        out[0] = '\0';
+        return false;
+    }
+    memcpy(out, expanded, needed);
     return true;
 }
 
@@ -138,8 +165,8 @@ bool findDataFolder(const char* name, char* out)
         return useDllFolder();
     char personal[kValueSize];
     char appData[kValueSize];
-    const bool hasPersonal = readRegistryString(key, "Personal", personal);
-    const bool hasAppData = readRegistryString(key, "AppData", appData);
+    const bool hasPersonal = readRegistryFolder(key, "Personal", personal);
+    const bool hasAppData = readRegistryFolder(key, "AppData", appData);
     if (!hasPersonal) {
         RegCloseKey(key);
         return useDllFolder();
@@ -154,4 +181,14 @@ bool findDataFolder(const char* name, char* out)
         return true;
     useDllFolder();
     return false;
+}
+
+std::string searchedFolder(const char* suffix)
+{
+    char folder[256];
+    if (!findDataFolder("Tessarine", folder))
+        message("Plugin Data not found!", "Hu?");
+    // Without any folder (the DLL's own unknown) there is none: a suffix
+    // alone would make a relative path.
+    return folder[0] ? std::string(folder) + suffix : std::string();
 }

@@ -13,16 +13,6 @@ namespace {
 
 const size_t kDialogBuffer = 1024;
 
-// The folder search runs once for each of the two folders, as each may be
-// asked for first by a different part of the plug-in.
-std::string searchedFolder(const char* suffix)
-{
-    char folder[256];
-    if (!findDataFolder("Tessarine", folder))
-        winCalls().messageBox(nullptr, "Plugin Data not found!", "Hu?", MB_OK);
-    return std::string(folder) + suffix;
-}
-
 std::string fileDialog(bool save, const char* initialDir)
 {
     const std::string start = initialDir && *initialDir ? std::string(initialDir) : Platform::getPresetsDirectory();

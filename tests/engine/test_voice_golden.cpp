@@ -404,4 +404,11 @@ TEST(VoiceGolden, TheWholeEngineRendersTheRecordedBits)
         else
             EXPECT_EQ(h, c.expected) << c.name;
     }
+    if (print)
+        return;
+    // The engine's voices in lanes on the other instruction set.
+    VoiceLanes::useIsa(VoiceLanes::Isa::kSse2);
+    for (const EngineCase& c : kEngineCases)
+        EXPECT_EQ(renderEngine(c.rate, c.block, c.legato), c.expected) << c.name << " SSE2";
+    VoiceLanes::useIsa(VoiceLanes::Isa::kAuto);
 }

@@ -1,26 +1,33 @@
 // The Linux platform services: factory install into the user's folders,
 // settings, preset dialogs through zenity or kdialog, and the shell actions.
+#include "ChildProcess.h"
+#include "Files.h"
+#include "InstallRecord.h"
 #include "LinuxPlatform.h"
 #include "MessageBox.h"
 #include "Platform.h"
 #include "TestFolder.h"
+#include "UserFolders.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <csignal>
 #include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <sys/wait.h>
+#include <thread>
 #include <vector>
 
 namespace {
 
-const unsigned char kReadMe[] = "factory read me\n";
-const unsigned char kSkin[] = "<GUI/>\n";
-const unsigned char kPreset[] = "<SETTINGS>factory</SETTINGS>\n";
-
-const FactoryFile kFactory[] = {
-    {"Kestrune Data/Tessarine/Read Me.txt", kReadMe, sizeof kReadMe - 1},
-    {"Kestrune Data/Tessarine/skin/skin.xml", kSkin, sizeof kSkin - 1},
-    {"Presets/Tessarine/Factory.xml", kPreset, sizeof kPreset - 1},
-};
+const char* const kFactoryPreset = "<SETTINGS>factory</SETTINGS>\n";
 
 class LinuxPlatformTest : public ::testing::Test {
 protected:
@@ -29,23 +36,36 @@ protected:
         mkdir((home.path() + "bin").c_str(), 0755);
     }
 
-    LinuxPlatform::Config config(const std::string& version = "1.0.0")
+    // The factory table of a version whose preset holds presetText.
+    LinuxPlatform::Config config(const std::string& version = "1.0.0", const std::string& presetText = kFactoryPreset)
     {
+        texts.push_back(presetText);
+        const std::string& preset = texts.back();
+        tables.push_back({
+            {"Kestrune Data/Tessarine/Read Me.txt", bytes("factory read me\n"), 16},
+            {"Kestrune Data/Tessarine/skin/skin.xml", bytes("<GUI/>\n"), 7},
+            {"Presets/Tessarine/Factory.xml", bytes(preset.c_str()), preset.size()},
+        });
         LinuxPlatform::Config c;
         c.dataHome = home.path() + "share/";
         c.configHome = home.path() + "config/";
         c.toolSearchPath = "relative/bin:" + bin();
         c.version = version;
-        c.files = kFactory;
-        c.fileCount = sizeof kFactory / sizeof kFactory[0];
+        c.files = tables.back().data();
+        c.fileCount = tables.back().size();
         c.log = [this](const std::string& line) { logLines.push_back(line); };
         return c;
     }
+    static const unsigned char* bytes(const char* text) { return reinterpret_cast<const unsigned char*>(text); }
 
     std::string bin() const { return home.path() + "bin/"; }
     std::string data() const { return home.path() + "share/Kestrune Data/Tessarine/"; }
     std::string presets() const { return home.path() + "share/Kestrune Data/Presets/Tessarine/"; }
     std::string record() const { return readText(data() + "installCheck"); }
+    std::string recordedVersion() const
+    {
+        return isFile(data() + "installCheck") ? InstallRecord::parse(record()).version : "(no record)";
+    }
     std::vector<std::string> toolArgs(const std::string& tool) const
     {
         std::vector<std::string> lines;
@@ -55,8 +75,29 @@ protected:
         return lines;
     }
 
+    // Every file under the presets folder's _Backup, by its path there.
+    std::map<std::string, std::string> backups() const
+    {
+        std::map<std::string, std::string> found;
+        std::string list;
+        ChildProcess::run({"/usr/bin/find", presets() + "_Backup", "-type", "f", "-printf", "%P\\n"}, &list);
+        std::istringstream in(list);
+        for (std::string line; std::getline(in, line);)
+            found[line] = readText(presets() + "_Backup/" + line);
+        return found;
+    }
+    bool logged(const std::string& start) const
+    {
+        for (const std::string& line : logLines)
+            if (line.rfind(start, 0) == 0)
+                return true;
+        return false;
+    }
+
     TestFolder home;
     std::vector<std::string> logLines;
+    std::deque<std::string> texts;
+    std::deque<std::vector<FactoryFile>> tables;
 };
 
 TEST_F(LinuxPlatformTest, FirstStartInstallsBothFoldersAndRecordsTheVersion)
@@ -68,7 +109,7 @@ TEST_F(LinuxPlatformTest, FirstStartInstallsBothFoldersAndRecordsTheVersion)
     EXPECT_EQ(readText(data() + "Read Me.txt"), "factory read me\n");
     EXPECT_EQ(readText(data() + "skin/skin.xml"), "<GUI/>\n");
     EXPECT_EQ(readText(presets() + "Factory.xml"), "<SETTINGS>factory</SETTINGS>\n");
-    EXPECT_EQ(record(), "installVersion=1.0.0\n");
+    EXPECT_EQ(recordedVersion(), "1.0.0");
     EXPECT_TRUE(userWritable(presets() + "Factory.xml"));
     EXPECT_EQ(logLines, (std::vector<std::string>{"Tessarine: Installing resources to " + data(),
                                                  "Tessarine: Installing resources to " + presets()}));
@@ -91,7 +132,7 @@ TEST_F(LinuxPlatformTest, SameVersionLeavesPresentFoldersAloneAndRestoresAMissin
     LinuxPlatform(config()).init();
     EXPECT_EQ(readText(presets() + "Factory.xml"), "<SETTINGS>factory</SETTINGS>\n");
     EXPECT_EQ(readText(data() + "Read Me.txt"), "edited by the user");
-    EXPECT_EQ(record(), "installVersion=1.0.0\n");
+    EXPECT_EQ(recordedVersion(), "1.0.0");
 }
 
 TEST_F(LinuxPlatformTest, VersionChangeBacksUpChangedUserFilesAndKeepsTheUsersOwn)
@@ -107,10 +148,238 @@ TEST_F(LinuxPlatformTest, VersionChangeBacksUpChangedUserFilesAndKeepsTheUsersOw
     EXPECT_EQ(logLines[0], "Tessarine: Installed Tessarine version has changed from 1.0.0 to 1.1.0");
     EXPECT_EQ(readText(presets() + "Factory.xml"), "<SETTINGS>factory</SETTINGS>\n");
     EXPECT_TRUE(userWritable(presets() + "Factory.xml"));
-    EXPECT_EQ(readText(presets() + "_Backup/Factory.xml"), "my changes");
+    EXPECT_EQ(backups(), (std::map<std::string, std::string>{{"1.0.0/Factory.xml", "my changes"}}));
     EXPECT_EQ(readText(presets() + "Mine.xml"), "my own preset");
-    EXPECT_FALSE(isFile(data() + "_Backup/Read Me.txt")) << "unchanged files need no backup";
-    EXPECT_EQ(record(), "installVersion=1.1.0\n");
+    EXPECT_FALSE(isDirectory(data() + "_Backup")) << "unchanged files need no backup";
+    EXPECT_EQ(recordedVersion(), "1.1.0");
+}
+
+TEST_F(LinuxPlatformTest, AUsersEditSurvivesEveryLaterUpdate)
+{
+    // Each start: the version, its factory preset, what the user wrote into
+    // the live preset before it, and every backup there is afterwards.
+    struct Start {
+        const char* version;
+        const char* factory;
+        const char* edit;
+        std::map<std::string, std::string> backups;
+    };
+    const Start starts[] = {
+        {"1.0.0", "v1", nullptr, {}},
+        {"1.1.0", "v2", "edit A", {{"1.0.0/Factory.xml", "edit A"}}},
+        // The live file is 1.1.0's untouched factory text: replaced without
+        // a backup, and the edit kept.
+        {"1.2.0", "v3", nullptr, {{"1.0.0/Factory.xml", "edit A"}}},
+        {"1.3.0", "v4", "edit B", {{"1.0.0/Factory.xml", "edit A"}, {"1.2.0/Factory.xml", "edit B"}}},
+        // Back to 1.0.0 and up again: the backups of the same version stay
+        // apart.
+        {"1.0.0", "v1", nullptr, {{"1.0.0/Factory.xml", "edit A"}, {"1.2.0/Factory.xml", "edit B"}}},
+        {"1.1.0", "v2", "edit C",
+         {{"1.0.0/Factory.xml", "edit A"}, {"1.2.0/Factory.xml", "edit B"}, {"1.0.0 (2)/Factory.xml", "edit C"}}},
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.version + std::string(" ") + (start.edit ? start.edit : ""));
+        if (start.edit)
+            writeText(presets() + "Factory.xml", start.edit);
+        LinuxPlatform(config(start.version, start.factory)).init();
+        EXPECT_EQ(readText(presets() + "Factory.xml"), start.factory);
+        EXPECT_EQ(backups(), start.backups);
+        EXPECT_EQ(recordedVersion(), start.version);
+    }
+
+    // A record of an earlier build has no fingerprints: a changed file then
+    // counts as the user's; so does an unknown previous version.
+    writeText(data() + "installCheck", "installVersion=0.9\n");
+    LinuxPlatform(config("2.0.0", "v5")).init();
+    EXPECT_EQ(backups().at("0.9/Factory.xml"), "v2");
+    writeText(data() + "installCheck", "installVersion=../..\n");
+    writeText(presets() + "Factory.xml", "edit D");
+    LinuxPlatform(config("2.1.0", "v6")).init();
+    EXPECT_EQ(backups().at("unknown version/Factory.xml"), "edit D");
+}
+
+TEST_F(LinuxPlatformTest, TwoProcessesStartingTogetherInstallOnce)
+{
+    // A large edited preset, and an update that two processes (a host and
+    // its plug-in scanner) start at once.
+    const std::string edit(4 << 20, 'e');
+    const std::string factory = "<SETTINGS>" + std::string(4 << 20, 'f') + "</SETTINGS>\n";
+    LinuxPlatform(config("1.0.0")).init();
+    writeText(presets() + "Factory.xml", edit);
+
+    // The first process holds on after noticing the update until the second
+    // one has started its own install.
+    const std::string started = home.path() + "second started";
+    pid_t children[2];
+    for (int i = 0; i < 2; ++i) {
+        if (i == 1)
+            usleep(50000);
+        children[i] = fork();
+        ASSERT_GE(children[i], 0);
+        if (children[i] == 0) {
+            LinuxPlatform::Config c = config("1.1.0", factory);
+            const std::string logFile = home.path() + "log" + std::to_string(i);
+            c.log = [&, i](const std::string& line) {
+                std::ofstream(logFile, std::ios::app) << line << "\n";
+                if (i == 0 && line.find("version has changed") != std::string::npos) {
+                    for (int wait = 0; wait < 200 && !isFile(started); ++wait)
+                        usleep(10000);
+                    usleep(100000);
+                }
+            };
+            if (i == 1)
+                writeText(started, "");
+            LinuxPlatform(c).init();
+            _exit(0);
+        }
+    }
+    for (pid_t child : children) {
+        int status = -1;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_TRUE(readText(presets() + "Factory.xml") == factory);
+    const auto kept = backups();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(kept.begin()->second == edit) << "the user's edit is in the backup";
+    EXPECT_NE(readText(home.path() + "log0").find("Installing resources"), std::string::npos);
+    EXPECT_EQ(readText(home.path() + "log1"), "") << "the second process finds the install done";
+    EXPECT_EQ(recordedVersion(), "1.1.0");
+}
+
+TEST_F(LinuxPlatformTest, WhatIsNoRegularFileInTheDataFolderIsReportedAndSkipped)
+{
+    struct Case {
+        const char* what;
+        std::string path;
+        bool fifo; // else a folder
+        std::string message;
+    };
+    const Case cases[] = {
+        {"the install record is a FIFO", data() + "installCheck", true,
+         "Tessarine: Failed to write install check file " + data() + "installCheck: not a regular file"},
+        {"a preset is a FIFO", presets() + "Factory.xml", true,
+         "Tessarine: Cannot replace " + presets() + "Factory.xml: not a regular file"},
+        {"a preset is a folder", presets() + "Factory.xml", false,
+         "Tessarine: Cannot replace " + presets() + "Factory.xml: Is a directory"},
+        {"the lock file is a FIFO", data() + "installLock", true,
+         "Tessarine: Cannot lock " + data() + "installLock: not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(system(("rm -rf " + shellQuoted(home.path() + "share")).c_str()), 0);
+        LinuxPlatform(config("1.0.0")).init();
+        writeText(presets() + "Factory.xml", "my changes");
+        ASSERT_EQ(system(("rm -rf " + shellQuoted(c.path)).c_str()), 0);
+        ASSERT_EQ(c.fifo ? mkfifo(c.path.c_str(), 0644) : mkdir(c.path.c_str(), 0755), 0);
+        logLines.clear();
+        LinuxPlatform(config("1.1.0")).init();
+        EXPECT_TRUE(std::find(logLines.begin(), logLines.end(), c.message) != logLines.end())
+            << ::testing::PrintToString(logLines);
+        struct stat st;
+        ASSERT_EQ(lstat(c.path.c_str(), &st), 0);
+        EXPECT_TRUE(c.fifo ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode)) << "left as it was";
+        EXPECT_NE(recordedVersion(), "1.1.0") << "not recorded as installed";
+    }
+}
+
+TEST_F(LinuxPlatformTest, FactoryTableWithoutFilesRecordsNothing)
+{
+    LinuxPlatform::Config c = config();
+    c.fileCount = 0;
+    LinuxPlatform(c).init();
+    EXPECT_FALSE(isFile(data() + "installCheck"));
+    EXPECT_TRUE(logged("Tessarine: The plug-in holds no factory files for " + presets())) << ::testing::PrintToString(logLines);
+
+    // The data files without any preset: the presets folder counts as not
+    // installed.
+    logLines.clear();
+    c.fileCount = 2;
+    LinuxPlatform(c).init();
+    EXPECT_EQ(readText(data() + "Read Me.txt"), "factory read me\n");
+    EXPECT_FALSE(isFile(data() + "installCheck"));
+    EXPECT_TRUE(logged("Tessarine: The plug-in holds no factory files for " + presets()));
+}
+
+TEST_F(LinuxPlatformTest, EmbedStepRefusesAMissingOrEmptyFactoryFolder)
+{
+    const std::string cmake = ChildProcess::find("cmake", "/usr/bin:/usr/local/bin:/bin");
+    if (cmake.empty())
+        GTEST_SKIP() << "no cmake";
+    const std::string root = home.path() + "factory";
+    mkdir(root.c_str(), 0755);
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;
+        const char* folder;
+        bool builds;
+    };
+    const Case cases[] = {
+        {"missing folder", {}, "missing", false},
+        {"only hidden files", {".keep", ".git/x"}, "factory", false},
+        {"one file", {"Presets/Tessarine/a.xml"}, "factory", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& file : c.files) {
+            const std::string path = root + "/" + file;
+            ASSERT_EQ(system(("mkdir -p " + shellQuoted(Files::parentOf(path))).c_str()), 0);
+            writeText(path, "x");
+        }
+        const std::string out = home.path() + "FactoryFiles.cpp";
+        unlink(out.c_str());
+        const int status = ChildProcess::run({cmake, "-DROOT=" + home.path() + c.folder, "-DOUT=" + out, "-P",
+                                              std::string(TESSARINE_SOURCE_DIR) + "/platform/EmbedFolder.cmake"});
+        EXPECT_EQ(status == 0, c.builds);
+        EXPECT_EQ(isFile(out), c.builds);
+        if (c.builds) {
+            EXPECT_NE(readText(out).find("count = 1;"), std::string::npos);
+        }
+    }
+}
+
+TEST(UserFolders, NoHomeMeansNoFolderNeverASharedOne)
+{
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> environment;
+        const char* passwdHome;
+        UserFolders expected;
+    };
+    const Case cases[] = {
+        {"HOME", {{"HOME", "/home/u"}}, "/elsewhere", {"/home/u/.local/share/", "/home/u/.config/"}},
+        {"the user database", {{"HOME", "relative"}}, "/home/p", {"/home/p/.local/share/", "/home/p/.config/"}},
+        {"XDG folders without a home", {{"XDG_DATA_HOME", "/d"}, {"XDG_CONFIG_HOME", "/c/"}}, nullptr, {"/d/", "/c/"}},
+        {"one XDG folder without a home", {{"XDG_DATA_HOME", "/d"}}, nullptr, {"/d/", ""}},
+        {"no home at all", {{"XDG_DATA_HOME", "relative"}}, nullptr, {"", ""}},
+        {"an empty home", {{"HOME", ""}}, "", {"", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const UserFolders folders = userFolders(
+            [&](const char* name) {
+                const auto found = c.environment.find(name);
+                return found == c.environment.end() ? nullptr : found->second.c_str();
+            },
+            c.passwdHome);
+        EXPECT_EQ(folders.dataHome, c.expected.dataHome);
+        EXPECT_EQ(folders.configHome, c.expected.configHome);
+    }
+}
+
+TEST_F(LinuxPlatformTest, NoDataFolderInstallsNothingAndSaysSo)
+{
+    LinuxPlatform::Config c = config();
+    c.dataHome.clear();
+    c.configHome.clear();
+    LinuxPlatform p(c);
+    p.init();
+    EXPECT_EQ(p.appDataDirectory(), "");
+    EXPECT_EQ(p.presetsDirectory(), "");
+    EXPECT_EQ(logLines, (std::vector<std::string>{"Tessarine: No data folder can be found: the user has no home folder."}));
+    EXPECT_FALSE(p.writeSetting("skin", "1"));
+    std::string value;
+    EXPECT_FALSE(p.readSetting("skin", value));
 }
 
 TEST_F(LinuxPlatformTest, RecordWithoutVersionCountsAsAChange)
@@ -121,7 +390,7 @@ TEST_F(LinuxPlatformTest, RecordWithoutVersionCountsAsAChange)
     LinuxPlatform(config()).init();
     ASSERT_FALSE(logLines.empty());
     EXPECT_EQ(logLines[0], "Tessarine: Installed Tessarine version has changed from  to 1.0.0");
-    EXPECT_EQ(record(), "installVersion=1.0.0\n");
+    EXPECT_EQ(recordedVersion(), "1.0.0");
 }
 
 TEST_F(LinuxPlatformTest, FailedCopyWritesNoRecordAndIsRetriedNextStart)
@@ -136,7 +405,7 @@ TEST_F(LinuxPlatformTest, FailedCopyWritesNoRecordAndIsRetriedNextStart)
     rmdir((presets() + "Factory.xml").c_str());
     LinuxPlatform(config()).init();
     EXPECT_EQ(readText(presets() + "Factory.xml"), "<SETTINGS>factory</SETTINGS>\n");
-    EXPECT_EQ(record(), "installVersion=1.0.0\n");
+    EXPECT_EQ(recordedVersion(), "1.0.0");
 }
 
 TEST_F(LinuxPlatformTest, EmbeddedTableHoldsTheFactoryFolder)
@@ -163,7 +432,7 @@ TEST_F(LinuxPlatformTest, ProcessServicesUseTheXdgFoldersAndTheEmbeddedData)
     Platform::init();
     EXPECT_EQ(Platform::getAppDataDirectory(), data());
     EXPECT_EQ(Platform::getPresetsDirectory(), presets());
-    EXPECT_EQ(record(), "installVersion=1.0.0\n");
+    EXPECT_EQ(recordedVersion(), "1.0.0");
     size_t count = 0;
     const FactoryFile* files = factoryFiles(count);
     for (size_t i = 0; i < count; ++i) {
@@ -246,16 +515,72 @@ TEST_F(LinuxPlatformTest, BrowserOpensOnlyWebAddresses)
     LinuxPlatform p(config());
     writeFakeTool(bin(), "xdg-open", "");
     EXPECT_TRUE(p.launchBrowser("https://example.org/tessarine?a=1&b=%s"));
+    ASSERT_TRUE(waitForFile(bin() + "xdg-open.args"));
     EXPECT_EQ(toolArgs("xdg-open"), (std::vector<std::string>{"https://example.org/tessarine?a=1&b=%s"}));
+    unlink((bin() + "xdg-open.args").c_str());
     EXPECT_TRUE(p.launchBrowser("HTTP://example.org"));
+    ASSERT_TRUE(waitForFile(bin() + "xdg-open.args"));
     for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "-http://x", "ftp://example.org",
                                 "http://a b", "http://a\nb", "", static_cast<const char*>(nullptr)}) {
         unlink((bin() + "xdg-open.args").c_str());
         EXPECT_FALSE(p.launchBrowser(refused)) << (refused ? refused : "null");
         EXPECT_FALSE(isFile(bin() + "xdg-open.args"));
     }
-    writeFakeTool(bin(), "xdg-open", "", 4);
-    EXPECT_FALSE(p.launchBrowser("http://example.org")) << "the opener's failure";
+    // An opener that cannot be started is reported.
+    writeText(bin() + "xdg-open", "#!/nonexistent/interpreter\n");
+    EXPECT_FALSE(p.launchBrowser("http://example.org"));
+    EXPECT_FALSE(p.exploreDirectory(home.path().c_str()));
+}
+
+TEST_F(LinuxPlatformTest, ShellActionsReturnWhileTheProgramStillRuns)
+{
+    // An opener that stays open, as a browser started by xdg-open does,
+    // until the test opens its gate.
+    const std::string gate = home.path() + "gate";
+    const std::string pidFile = bin() + "opener.pid";
+    ASSERT_EQ(mkfifo(gate.c_str(), 0644), 0);
+    writeText(bin() + "xdg-open", "#!/bin/sh\necho $$ > " + shellQuoted(pidFile + ".tmp") + " && mv " + shellQuoted(pidFile + ".tmp")
+                                      + " " + shellQuoted(pidFile) + "\nread line < " + shellQuoted(gate) + "\n");
+    chmod((bin() + "xdg-open").c_str(), 0755);
+    auto openGate = [&] {
+        for (int i = 0; i < 3000; ++i) {
+            const int fd = open(gate.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                return close(fd) == 0;
+            usleep(10000);
+        }
+        return false;
+    };
+
+    LinuxPlatform p(config());
+    const std::function<bool()> actions[] = {[&] { return p.launchBrowser("https://example.org"); },
+                                             [&] { return p.exploreDirectory(home.path().c_str()); }};
+    for (const auto& action : actions) {
+        unlink(pidFile.c_str());
+        // Should the action wait for the opener after all, the gate opens
+        // after a while, so that the test ends and fails.
+        std::mutex mutex;
+        std::condition_variable returnedSignal;
+        bool returned = false, gateOpenedByGuard = false;
+        std::thread guard([&] {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (!returnedSignal.wait_for(lock, std::chrono::seconds(20), [&] { return returned; }))
+                gateOpenedByGuard = openGate();
+        });
+        const bool ok = action();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            returned = true;
+        }
+        returnedSignal.notify_one();
+        guard.join();
+        EXPECT_TRUE(ok);
+        EXPECT_FALSE(gateOpenedByGuard) << "the action waited for the program it started";
+        ASSERT_TRUE(waitForFile(pidFile));
+        const pid_t opener = static_cast<pid_t>(std::stol(readText(pidFile)));
+        EXPECT_EQ(kill(opener, 0), 0) << "the opener still runs";
+        EXPECT_TRUE(openGate());
+    }
 }
 
 TEST_F(LinuxPlatformTest, ExploreOpensOnlyExistingFolders)
@@ -263,6 +588,7 @@ TEST_F(LinuxPlatformTest, ExploreOpensOnlyExistingFolders)
     LinuxPlatform p(config());
     writeFakeTool(bin(), "xdg-open", "");
     EXPECT_TRUE(p.exploreDirectory((home.path() + "bin/../bin").c_str()));
+    ASSERT_TRUE(waitForFile(bin() + "xdg-open.args"));
     EXPECT_EQ(toolArgs("xdg-open"), (std::vector<std::string>{home.path() + "bin"}));
     writeText(home.path() + "file", "x");
     EXPECT_FALSE(p.exploreDirectory((home.path() + "file").c_str()));

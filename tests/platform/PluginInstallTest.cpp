@@ -2,6 +2,7 @@
 // factory data; a change of version merges it again, keeping the user's
 // changed files in _Backup.
 #include "ChildProcess.h"
+#include "InstallRecord.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -34,15 +35,15 @@ TEST(PluginInstall, FreshHomeGetsTheFactoryDataAndAnUpdateKeepsTheUsersChanges)
     ASSERT_EQ(loadPlugin(home.path()), 0);
     EXPECT_EQ(readText(data + "Read Me.txt"), readText(factory + "Kestrune Data/Tessarine/Read Me.txt"));
     EXPECT_EQ(readText(presets + "KEY Tine Piano.xml"), readText(factory + "Presets/Tessarine/KEY Tine Piano.xml"));
-    EXPECT_EQ(readText(data + "installCheck"), "installVersion=1.0.0\n");
+    EXPECT_EQ(InstallRecord::parse(readText(data + "installCheck")).version, "1.0.0");
 
     // An older version was installed and the user changed a factory preset.
     writeText(data + "installCheck", "installVersion=0.9.0\n");
     writeText(presets + "KEY Tine Piano.xml", "<SETTINGS>changed by the user</SETTINGS>\n");
     ASSERT_EQ(loadPlugin(home.path()), 0);
-    EXPECT_EQ(readText(presets + "_Backup/KEY Tine Piano.xml"), "<SETTINGS>changed by the user</SETTINGS>\n");
+    EXPECT_EQ(readText(presets + "_Backup/0.9.0/KEY Tine Piano.xml"), "<SETTINGS>changed by the user</SETTINGS>\n");
     EXPECT_EQ(readText(presets + "KEY Tine Piano.xml"), readText(factory + "Presets/Tessarine/KEY Tine Piano.xml"));
-    EXPECT_EQ(readText(data + "installCheck"), "installVersion=1.0.0\n");
+    EXPECT_EQ(InstallRecord::parse(readText(data + "installCheck")).version, "1.0.0");
 }
 
 } // namespace

@@ -64,6 +64,12 @@ inline bool isFile(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+inline bool isDirectory(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 inline bool userWritable(const std::string& path)
 {
     struct stat st;
@@ -80,11 +86,26 @@ inline std::string shellQuoted(const std::string& s)
 }
 
 // Writes an executable script named name into dir that records its
-// arguments, one a line, in dir/name.args, prints answer and exits with code.
+// arguments, one a line, in dir/name.args (which appears whole), prints
+// answer and exits with code.
 inline void writeFakeTool(const std::string& dir, const std::string& name, const std::string& answer, int code = 0)
 {
     const std::string script = dir + name;
-    writeText(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + shellQuoted(dir + name + ".args") + "\nprintf '%s\\n' "
-                          + shellQuoted(answer) + "\nexit " + std::to_string(code) + "\n");
+    const std::string args = shellQuoted(dir + name + ".args");
+    writeText(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + args + ".tmp && mv " + args + ".tmp " + args
+                          + "\nprintf '%s\\n' " + shellQuoted(answer) + "\nexit " + std::to_string(code) + "\n");
     chmod(script.c_str(), 0755);
+}
+
+// Waits until a program the test started in the background has made the
+// file (for at most half a minute); false when it never appears.
+inline bool waitForFile(const std::string& path)
+{
+    for (int i = 0; i < 3000; ++i) {
+        struct stat st;
+        if (stat(path.c_str(), &st) == 0)
+            return true;
+        usleep(10000);
+    }
+    return false;
 }

@@ -2,6 +2,7 @@
 // the real registry, file search and module calls; message boxes, the shell
 // and the file dialogs replaced by recorders.
 #include "DataFolder.h"
+#include "MessageBox.h"
 #include "Platform.h"
 #include "WinCalls.h"
 #include "WinCheck.h"
@@ -205,6 +206,96 @@ void userFolderFallbacks()
     CHECK(!found);
 }
 
+void unknownDllFolderMeansNoDataFolder()
+{
+    // The module path cannot be read, and no user folder helps: both folders
+    // are empty, never the relative "Presets\".
+    resetRegistry();
+    deleteValue(kShellFolders, "Personal");
+    setPlatformModule(reinterpret_cast<HMODULE>(static_cast<INT_PTR>(-12345)));
+    CHECK_EQ(searchedFolder(""), "");
+    CHECK_EQ(searchedFolder("Presets\\"), "");
+    CHECK(g_boxes.size() == 4);
+    if (g_boxes.size() == 4) {
+        CHECK_EQ(g_boxes[1].text, "Plugin Data not found!");
+        CHECK_EQ(g_boxes[1].caption, "Hu?");
+    }
+    // A user folder still serves.
+    resetRegistry();
+    CHECK_EQ(searchedFolder("Presets\\"), g_appData + "\\Kestrune Data\\Tessarine\\Presets\\");
+    setPlatformModule(nullptr);
+}
+
+void expandableDataPathIsExpandedBeforeItIsJudged()
+{
+    resetRegistry();
+    makeFile(g_root + "expanded data\\skin\\skin.xml");
+    std::string root = g_root.substr(0, g_root.size() - 1);
+    SetEnvironmentVariableA("TESSARINE_TEST_ROOT", root.c_str());
+    setString(HKEY_CURRENT_USER, kProductKey, "DataPath", "%TESSARINE_TEST_ROOT%\\expanded data", REG_EXPAND_SZ);
+    setString(HKEY_CURRENT_USER, kProductKey, "skin", "3", REG_EXPAND_SZ);
+    CHECK_EQ(search(g_root + "VST\\"), g_root + "expanded data\\");
+    CHECK(productKeyExists());
+    CHECK(g_boxes.size() == 1);
+    // Expanded beyond its buffer: skipped, the key kept.
+    resetRegistry();
+    SetEnvironmentVariableA("TESSARINE_TEST_ROOT", (root + std::string(300, 'x')).c_str());
+    setString(HKEY_CURRENT_USER, kProductKey, "DataPath", "%TESSARINE_TEST_ROOT%\\expanded data", REG_EXPAND_SZ);
+    CHECK_EQ(search(g_root + "VST\\"), g_appData + "\\Kestrune Data\\Tessarine\\");
+    CHECK(productKeyExists());
+}
+
+// A folder under the test's folder whose path, backslash included, has
+// exactly length characters.
+std::string folderOfLength(const char* stem, size_t length)
+{
+    const std::string start = g_root + stem;
+    return start + std::string(length - start.size() - 1, 'd') + "\\";
+}
+
+void dataFoldersLeaveRoomForThePresetsFolder()
+{
+    // The presets folder (the data folder + "Presets\") must fit 256 bytes:
+    // a data folder of up to 247 characters.
+    const struct {
+        size_t length;
+        bool used;
+    } cases[] = {{247, true}, {248, false}, {253, false}};
+    for (const auto& c : cases) {
+        resetRegistry();
+        const std::string folder = folderOfLength("p", c.length);
+        makeFile(folder + "x.xml");
+        setString(HKEY_CURRENT_USER, kProductKey, "DataPath", folder);
+        const std::string found = search(g_root + "VST\\");
+        CHECK_EQ(found, c.used ? folder : g_appData + "\\Kestrune Data\\Tessarine\\");
+        CHECK(productKeyExists());
+        CHECK((found + "Presets\\").size() <= 255);
+    }
+    // The same for the application-data folder, which is used unchecked.
+    const std::string tail = "\\Kestrune Data\\Tessarine\\";
+    for (const auto& c : cases) {
+        resetRegistry();
+        const std::string appData = folderOfLength("a", c.length - tail.size() + 1);
+        setString(HKEY_CURRENT_USER, kShellFolders, "AppData", appData.substr(0, appData.size() - 1));
+        bool result = false;
+        const std::string found = search(g_root + "VST\\", &result);
+        CHECK_EQ(found, c.used ? appData.substr(0, appData.size() - 1) + tail : g_root + "VST\\");
+        CHECK(result == c.used);
+    }
+}
+
+void engineMessagesGoThroughTheRecorder()
+{
+    g_boxes.clear();
+    MessageBox(0, "Can't load preset, wrong file size!", "Error!", 0);
+    CHECK(g_boxes.size() == 1);
+    if (!g_boxes.empty()) {
+        CHECK_EQ(g_boxes[0].text, "Can't load preset, wrong file size!");
+        CHECK_EQ(g_boxes[0].caption, "Error!");
+        CHECK(g_boxes[0].type == MB_OK);
+    }
+}
+
 void foldersAreSearchedOncePerOperation()
 {
     resetRegistry();
@@ -288,6 +379,10 @@ const WinCheck::Test kTests[] = {
     {"uselessDataPathDeletesTheProductKey", uselessDataPathDeletesTheProductKey},
     {"unreadableDataPathKeepsTheKey", unreadableDataPathKeepsTheKey},
     {"userFolderFallbacks", userFolderFallbacks},
+    {"unknownDllFolderMeansNoDataFolder", unknownDllFolderMeansNoDataFolder},
+    {"expandableDataPathIsExpandedBeforeItIsJudged", expandableDataPathIsExpandedBeforeItIsJudged},
+    {"dataFoldersLeaveRoomForThePresetsFolder", dataFoldersLeaveRoomForThePresetsFolder},
+    {"engineMessagesGoThroughTheRecorder", engineMessagesGoThroughTheRecorder},
     {"foldersAreSearchedOncePerOperation", foldersAreSearchedOncePerOperation},
     {"shellActions", shellActions},
     {"presetDialogs", presetDialogs},

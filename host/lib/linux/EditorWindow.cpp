@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
@@ -98,17 +99,33 @@ bool EditorWindow::writePng(const std::string& path, std::string* error)
         return false;
     }
     XSync(display, False);
-    XImage* image = XGetImage(display, window, 0, 0, (unsigned)width, (unsigned)height, AllPlanes, ZPixmap);
-    if (!image) {
-        *error = "cannot read the window's picture (it must lie wholly on the screen)";
+    // The server hands out only what lies on the screen: the picture is the
+    // part of the window that does.
+    int x0 = 0, y0 = 0;
+    Window child;
+    const int screen = DefaultScreen(display);
+    XTranslateCoordinates(display, window, RootWindow(display, screen), 0, 0, &x0, &y0, &child);
+    const int32_t shownWidth = std::min<int32_t>(width, DisplayWidth(display, screen) - x0);
+    const int32_t shownHeight = std::min<int32_t>(height, DisplayHeight(display, screen) - y0);
+    if (x0 < 0 || y0 < 0 || shownWidth <= 0 || shownHeight <= 0) {
+        *error = "the window does not lie on the screen";
         return false;
     }
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (shownWidth < width || shownHeight < height)
+        fprintf(stderr, "tessarine-host: only %d x %d of the %d x %d window lie on the screen\n", shownWidth,
+                shownHeight, width, height);
+    XImage* image =
+        XGetImage(display, window, 0, 0, (unsigned)shownWidth, (unsigned)shownHeight, AllPlanes, ZPixmap);
+    if (!image) {
+        *error = "cannot read the window's picture";
+        return false;
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, shownWidth, shownHeight);
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
-    for (int32_t y = 0; y < height; ++y) {
+    for (int32_t y = 0; y < shownHeight; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(data + y * stride);
-        for (int32_t x = 0; x < width; ++x) {
+        for (int32_t x = 0; x < shownWidth; ++x) {
             const unsigned long px = XGetPixel(image, x, y);
             row[x] = (channel(px, image->red_mask) << 16) | (channel(px, image->green_mask) << 8) |
                      channel(px, image->blue_mask);
