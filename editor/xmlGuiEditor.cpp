@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int32_t kLastParameter = 177;
+constexpr int32_t kLastParameter = ParamIds::kHostCount - 1;
 
 bool isParameter(long tag)
 {
@@ -238,9 +238,9 @@ void xmlGuiEditor::applySetParameter(int32_t id, float value)
                 COptionMenu* menu = static_cast<COptionMenu*>(control);
                 menu->setValue((float)menuIndex(menu, value));
                 menu->setDirty();
-            } else if (id == 95) {
-                // The product editor shows one of its two controls of id 95.
-                userSetParameter(95, value);
+            } else if (id == ParamIds::kWaveToNoise) {
+                // The product editor shows one of its two controls of this id.
+                userSetParameter(ParamIds::kWaveToNoise, value);
             } else if (control->isTypeOf("COnOffButton")) {
                 control->setValue(value >= 0.5f ? 1.f : 0.f);
                 control->setDirty();
@@ -306,7 +306,7 @@ void xmlGuiEditor::valueChanged(CDrawContext* context, CControl* control)
                 index = index < 0 ? 0 : (index > n - 1 ? n - 1 : index);
                 fx->_setParamAutomated((int32_t)t, (float)index / (float)(n - 1));
             }
-        } else if (t == 95) {
+        } else if (t == ParamIds::kWaveToNoise) {
             userValueChanged(context, control);
         } else {
             fx->_setParamAutomated((int32_t)t, control->getValue());

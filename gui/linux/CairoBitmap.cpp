@@ -1,6 +1,8 @@
 // Bitmaps as cairo image surfaces (ARGB32, premultiplied alpha).
 #include "CBitmap.h"
 #include "CDrawContext.h"
+#include "Premultiplied.h"
+#include "PngHeader.h"
 
 #include <cairo.h>
 
@@ -22,22 +24,7 @@ cairo_surface_t* newSurface(CCoord width, CCoord height)
     return s;
 }
 
-void unpremultiply(uint32_t px, CColor& c)
-{
-    unsigned a = px >> 24, r = (px >> 16) & 255, g = (px >> 8) & 255, b = px & 255;
-    if (a != 0 && a != 255) {
-        r = (r * 255 + a / 2) / a;
-        g = (g * 255 + a / 2) / a;
-        b = (b * 255 + a / 2) / a;
-    }
-    c = CColor{(unsigned char)(r > 255 ? 255 : r), (unsigned char)(g > 255 ? 255 : g),
-               (unsigned char)(b > 255 ? 255 : b), (unsigned char)a};
-}
 } // namespace
-
-CBitmap::CBitmap() = default;
-
-CBitmap::CBitmap(CFrame& /*frame*/, CCoord w, CCoord h) : CBitmap(w, h) {}
 
 CBitmap::CBitmap(CCoord w, CCoord h)
 {
@@ -48,8 +35,6 @@ CBitmap::CBitmap(CCoord w, CCoord h)
     }
 }
 
-CBitmap::~CBitmap() { release(); }
-
 void CBitmap::release()
 {
     if (keyed)
@@ -59,26 +44,6 @@ void CBitmap::release()
     keyed = surface = nullptr;
     width = height = 0;
 }
-
-namespace {
-// A PNG file's size from its header (signature, then the IHDR chunk with
-// the width and height big-endian); false when the file is no PNG.
-bool pngSize(const char* path, uint32_t& w, uint32_t& h)
-{
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    unsigned char head[24];
-    FILE* f = fopen(path, "rb");
-    if (!f)
-        return false;
-    const bool read = fread(head, 1, sizeof head, f) == sizeof head;
-    fclose(f);
-    if (!read || memcmp(head, kSignature, 8) != 0 || memcmp(head + 12, "IHDR", 4) != 0)
-        return false;
-    w = ((uint32_t)head[16] << 24) | ((uint32_t)head[17] << 16) | ((uint32_t)head[18] << 8) | head[19];
-    h = ((uint32_t)head[20] << 24) | ((uint32_t)head[21] << 16) | ((uint32_t)head[22] << 8) | head[23];
-    return true;
-}
-} // namespace
 
 bool CBitmap::loadFromPath(const void* path)
 {
@@ -171,11 +136,6 @@ void* CBitmap::drawableSurface()
     cairo_surface_mark_dirty(dst);
     keyed = dst;
     return keyed;
-}
-
-void CBitmap::draw(CDrawContext* context, const CRect& rect, const CPoint& offset)
-{
-    drawAlphaBlend(context, rect, offset, 255);
 }
 
 void CBitmap::drawAlphaBlend(CDrawContext* context, const CRect& rect, const CPoint& offset, unsigned char alpha)

@@ -51,19 +51,6 @@ CDrawContext::~CDrawContext()
         font->forget();
 }
 
-void CDrawContext::resetState()
-{
-    fillColor = kBlackCColor;
-    frameColor = kBlackCColor;
-    fontColor = kWhiteCColor;
-    lineWidth = 1;
-    drawMode = kCopyMode;
-    lineStyle = kLineSolid;
-    setFont(kSystemFont);
-    penLoc = CPoint();
-    resetClipRect();
-}
-
 void CDrawContext::applyClip()
 {
     if (!cr)
@@ -72,21 +59,6 @@ void CDrawContext::applyClip()
     cairo_rectangle(C(cr), (double)clipRect.left, (double)clipRect.top, (double)clipRect.width(),
                     (double)clipRect.height());
     cairo_clip(C(cr));
-}
-
-void CDrawContext::setClipRect(const CRect& clip)
-{
-    clipRect = clip;
-    clipRect.offset(offset.h, offset.v);
-    if (target)
-        clipRect.bound(CRect(0, 0, target->getWidth(), target->getHeight()));
-    applyClip();
-}
-
-void CDrawContext::resetClipRect()
-{
-    clipRect = target ? CRect(0, 0, target->getWidth(), target->getHeight()) : CRect();
-    applyClip();
 }
 
 void CDrawContext::applyLine()
@@ -104,8 +76,6 @@ void CDrawContext::applyLine()
     }
     cairo_set_operator(c, CAIRO_OPERATOR_OVER);
 }
-
-void CDrawContext::moveTo(const CPoint& point) { penLoc = point; }
 
 void CDrawContext::lineTo(const CPoint& point)
 {
@@ -200,17 +170,6 @@ void CDrawContext::drawPoint(const CPoint& point, CColor color)
     cairo_fill(C(cr));
 }
 
-void CDrawContext::setFont(const CFontRef f, const long& size, const long& style)
-{
-    CFontRef use = f ? f : kSystemFont;
-    use->remember();
-    if (font)
-        font->forget();
-    font = use;
-    fontSize = size > 0 ? size : (long)font->getSize();
-    fontStyle = style >= 0 ? style : font->getStyle();
-}
-
 void CDrawContext::applyFont()
 {
     cairo_select_font_face(C(cr), font ? font->getName() : "Arial",
@@ -291,8 +250,6 @@ COffscreenContext::COffscreenContext(CFrame* frame, long width, long height, con
 
 COffscreenContext::COffscreenContext(CBitmap* bitmap) : CDrawContext(nullptr, bitmap) {}
 
-COffscreenContext::~COffscreenContext() = default;
-
 void COffscreenContext::copyFrom(CDrawContext* destination, CRect destRect, CPoint srcOffset)
 {
     if (!destination || !target)
@@ -302,5 +259,3 @@ void COffscreenContext::copyFrom(CDrawContext* destination, CRect destRect, CPoi
     target->draw(destination, destRect, srcOffset);
 }
 
-CCoord COffscreenContext::getWidth() const { return target ? target->getWidth() : 0; }
-CCoord COffscreenContext::getHeight() const { return target ? target->getHeight() : 0; }

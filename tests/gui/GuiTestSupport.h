@@ -5,19 +5,46 @@
 #include "AudioEffectX.h"
 #include "vstgui.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
+
+#if defined(_WIN32)
+#include "win32/Gdiplus.h"
+#else
+#include <cairo.h>
+#endif
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace guitest {
 
 // A PNG file of w x h pixels whose colour comes from paint(x, y); loaded
 // into a new bitmap (the caller forgets it).
+#if defined(_WIN32)
+inline CBitmap* makeBitmap(int w, int h, const std::function<CColor(int, int)>& paint)
+{
+    // The pixels go straight into a GDI+ bitmap, which the kit writes as
+    // PNG and loads back.
+    CBitmap source(w, h);
+    Gdiplus::Bitmap* bitmap = static_cast<Gdiplus::Bitmap*>(source.getPlatformSurface());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            CColor c = paint(x, y);
+            bitmap->SetPixel(x, y, Gdiplus::Color(c.alpha, c.red, c.green, c.blue));
+        }
+    char folder[MAX_PATH], path[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    GetTempFileNameA(folder, "tgu", 0, path);
+    EXPECT_TRUE(source.writeToPath(path));
+    CBitmap* b = new CBitmap();
+    EXPECT_TRUE(b->loadFromPath(path));
+    DeleteFileA(path);
+    return b;
+}
+#else
 inline CBitmap* makeBitmap(int w, int h, const std::function<CColor(int, int)>& paint)
 {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
@@ -41,6 +68,7 @@ inline CBitmap* makeBitmap(int w, int h, const std::function<CColor(int, int)>& 
     unlink(path);
     return b;
 }
+#endif
 
 inline CBitmap* solidBitmap(int w, int h, CColor c)
 {

@@ -397,9 +397,10 @@ TEST(Bitmap, ImagesAboveThePixelCapAreRefused)
     };
     const std::string path = testing::TempDir() + "tessarine_cap_" + std::to_string((long)getpid()) + ".png";
     for (const Case& c : cases) {
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, c.w, c.h);
-        ASSERT_EQ(cairo_surface_write_to_png(s, path.c_str()), CAIRO_STATUS_SUCCESS);
-        cairo_surface_destroy(s);
+        {
+            CBitmap picture(c.w, c.h);
+            ASSERT_TRUE(picture.writeToPath(path.c_str()));
+        }
         CBitmap* b = new CBitmap();
         EXPECT_EQ(b->loadFromPath(path.c_str()), c.loads) << c.w << " x " << c.h;
         EXPECT_EQ(b->isLoaded(), c.loads);

@@ -2,7 +2,8 @@
 # The Windows editions: cross-builds the two plug-in DLLs, the headless host
 # and the Windows test programs with mingw-w64 (build-win/), then runs them
 # under wine in a fresh prefix of their own (removed afterwards), with no
-# display: the platform services' tests, the DLLs driven through their
+# display: the platform services' tests, the widget kit's tests on its
+# Win32 backend, the DLLs driven through their
 # exports (identity, outputs, resume, the third output, the data folder),
 # and the demo rendered by each DLL and compared bit for bit with the Linux
 # build of the same edition.
@@ -46,9 +47,13 @@ winpath() { winepath -w "$1" 2>/dev/null; }
 # Runs a command with its output kept back unless it fails.
 quiet() { "$@" >"$renders/log" 2>&1 || { cat "$renders/log"; return 1; }; }
 # The prefix is set up first, so its start-up notes stay out of the log.
+# Wine has no Arial, the kit's font: the Liberation font with its metrics
+# stands in, as fontconfig makes it do on Linux.
 timeout 300 "$wine" wineboot -i >/dev/null 2>&1 || true
+quiet run reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ /d 'Liberation Sans' /f
 
 run "$win/tests-win/test_platform_win.exe"
+run "$win/tests-win/test_gui_win.exe" --gtest_brief=1
 run "$win/tests-win/test_plugin_win.exe" "$(winpath "$win/Tessarine")" "$(winpath "$top/resources/demo/demo.mid")"
 
 source "$top/tools/demo_patch.sh"
