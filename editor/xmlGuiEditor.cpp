@@ -174,20 +174,53 @@ bool xmlGuiEditor::onFrameThread(EditorCall::Kind kind, int32_t id, float value)
 
 void xmlGuiEditor::drainQueue()
 {
+    if (!frame)
+        return;
+    CPlectrane* fx = plugin(effect);
+    // Parameter values and dirty marks of one id only count in their last
+    // state, so they are gathered and applied once each; the hook calls
+    // keep their order. At most one queue's worth is taken per call, so a
+    // thread that keeps sending cannot hold the user-interface thread here.
+    constexpr int32_t kIds = kLastParameter + 1;
+    float latest[kIds];
+    bool set[kIds] = {};
+    bool dirty[kIds] = {};
     if (queue.takeOverflow()) {
         // Calls were lost: every parameter control catches up with the
-        // plug-in's values, then with what was queued after the loss.
-        CPlectrane* fx = plugin(effect);
-        for (int32_t id = 0; id <= kLastParameter && frame; ++id)
-            applySetParameter(id, fx->getParameter(id));
+        // plug-in's values.
+        for (int32_t id = 0; id < kIds; ++id) {
+            latest[id] = fx->getParameter(id);
+            set[id] = true;
+        }
     }
     EditorCall call;
-    while (frame && queue.pop(call)) {
+    for (uint32_t n = 0; n < OffThreadQueue::kSize && queue.pop(call); ++n) {
+        const bool parameter = isParameter(call.id);
         switch (call.kind) {
-        case EditorCall::kSetParameter: applySetParameter(call.id, call.value); break;
-        case EditorCall::kSetParamDirty: applySetParamDirty(call.id); break;
+        case EditorCall::kSetParameter:
+            if (parameter) {
+                latest[call.id] = call.value;
+                set[call.id] = true;
+            } else {
+                applySetParameter(call.id, call.value);
+            }
+            break;
+        case EditorCall::kSetParamDirty:
+            if (parameter)
+                dirty[call.id] = true;
+            else
+                applySetParamDirty(call.id);
+            break;
         case EditorCall::kUserSetParameter: userSetParameter(call.id, call.value); break;
         }
+        if (!frame)
+            return; // a hook closed the editor
+    }
+    for (int32_t id = 0; id < kIds && frame; ++id) {
+        if (set[id])
+            applySetParameter(id, latest[id]);
+        if (dirty[id])
+            applySetParamDirty(id);
     }
 }
 
