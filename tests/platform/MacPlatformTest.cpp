@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <thread>
 
 namespace {
@@ -154,18 +153,15 @@ TEST_F(MacPlatformTest, NoUpdateReplacesAnEarlierBackup)
 
 #if !defined(TESSARINE_COCOA_TESTS)
 // The first process holds on after noticing the update until the second
-// one has started its own init (or half a second has passed).
+// one has started.
 class PausingSystem : public MacTestSystem {
 public:
     PausingSystem(const std::string& home, std::string started) : MacTestSystem(home), started_(std::move(started)) {}
     void log(const std::string& line) override
     {
         MacTestSystem::log(line);
-        if (started_.empty() || line.find("version has changed") == std::string::npos)
-            return;
-        for (int wait = 0; wait < 200 && !isFile(started_); ++wait)
-            usleep(10000);
-        usleep(100000);
+        if (!started_.empty() && line.find("version has changed") != std::string::npos)
+            waitForTheSecondProcess(started_);
     }
 
 private:
@@ -178,29 +174,13 @@ TEST_F(MacPlatformTest, TwoProcessesStartingTogetherInstallOnce)
     writeText(presets() + "Factory.xml", "my changes, longer than the factory text");
     changeFactoryPreset("<SETTINGS>1.1.0</SETTINGS>\n");
     const std::string started = root.path() + "second started";
-    pid_t children[2];
-    for (int i = 0; i < 2; ++i) {
-        if (i == 1)
-            usleep(50000);
-        children[i] = fork();
-        ASSERT_GE(children[i], 0);
-        if (children[i] == 0) {
-            PausingSystem child(home, i == 0 ? started : std::string());
-            child.bundleResources = system.bundleResources;
-            child.bundleVersion = "1.1.0";
-            if (i == 1)
-                writeText(started, "");
-            MacPlatform(child).init();
-            _exit(static_cast<int>(child.tasks.size())); // the copies it ran
-        }
-    }
-    int copies[2] = {-1, -1};
-    for (int i = 0; i < 2; ++i) {
-        int status = -1;
-        ASSERT_EQ(waitpid(children[i], &status, 0), children[i]);
-        ASSERT_TRUE(WIFEXITED(status));
-        copies[i] = WEXITSTATUS(status);
-    }
+    const std::vector<int> copies = runTwoProcesses(started, [&](int i) {
+        PausingSystem child(home, i == 0 ? started : std::string());
+        child.bundleResources = system.bundleResources;
+        child.bundleVersion = "1.1.0";
+        MacPlatform(child).init();
+        return static_cast<int>(child.tasks.size()); // the copies it ran
+    });
     EXPECT_EQ(copies[0], 2);
     EXPECT_EQ(copies[1], 0) << "the second process finds the install done";
     EXPECT_EQ(readText(presets() + "Factory.xml"), "<SETTINGS>1.1.0</SETTINGS>\n");
