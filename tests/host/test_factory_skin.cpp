@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "EditorWindow.h"
@@ -227,32 +228,36 @@ TEST_F(FactorySkin, EveryParameterControlFollowsTheHost)
         EXPECT_GT(high.differences(low, c), 0) << c.element << " of id " << c.id << " did not move";
 }
 
+// Every knob, button, switch and slider of a parameter, dragged or clicked
+// with the pointer. Left out: the menus (their pop-up is the wizard test's),
+// id 95 (the product editor chooses between its two controls) and the
+// tuning switches 28, 29, 39 and 40, which step like knobs once the product
+// editor sets their mode (the others take the position under the pointer).
 TEST_F(FactorySkin, DraggedControlsChangeTheirParameterAndTheHostSeesIt)
 {
     const std::vector<SkinControl> controls = factoryControls();
-    for (const char* kind : {"knob", "onoff", "vswitch", "slider"}) {
-        // The tuning switches (28, 29, 39, 40) step like knobs once the
-        // product editor sets their mode; the others take the position
-        // under the pointer.
-        const SkinControl* c = nullptr;
-        for (const SkinControl& k : controls)
-            if (k.element == kind && !c && (k.element != "vswitch" || k.id == 41))
-                c = &k;
-        ASSERT_NE(c, nullptr) << kind;
-        SCOPED_TRACE(std::string(kind) + " of id " + std::to_string(c->id));
-        host->setParameter(c->id, 0.f);
-        settle();
+    ASSERT_FALSE(controls.empty());
+    for (const SkinControl& c : controls) {
+        if (c.element == "optionmenu" || c.id == 95 || c.id == 28 || c.id == 29 || c.id == 39 || c.id == 40)
+            continue;
+        SCOPED_TRACE(c.element + " of id " + std::to_string(c.id));
+        host->setParameter(c.id, 0.f);
+        settle(1);
         host->clearRecords();
-        const int x = c->x + c->w / 2, y = c->y + c->h / 2;
-        const std::string low = std::to_string(c->x + 2) + " " + std::to_string(c->y + c->h - 2);
-        if (c->element == "knob" || c->element == "slider") // up and to the right: both rise
+        const int x = c.x + c.w / 2, y = c.y + c.h / 2;
+        const std::string low = std::to_string(c.x + 2) + " " + std::to_string(c.y + c.h - 2);
+        if (c.element == "knob" || c.element == "slider") // up and to the right: both rise
             xdotool("mousemove @ " + low + " mousedown 1 mousemove @ " + std::to_string(x) + " " + std::to_string(y - 40)
-                    + " mousemove @ " + std::to_string(c->x + c->w - 1) + " " + std::to_string(y - 80) + " mouseup 1");
+                    + " mousemove @ " + std::to_string(c.x + c.w - 1) + " " + std::to_string(y - 80) + " mouseup 1");
         else
             xdotool("mousemove @ " + low + " click 1");
-        settle(8);
-        EXPECT_TRUE(automated(c->id));
-        EXPECT_GT(host->getParameter(c->id), 0.f);
+        for (int i = 0; i < 400 && !automated(c.id); ++i) {
+            settle(1);
+            usleep(2000);
+        }
+        settle(2);
+        EXPECT_TRUE(automated(c.id));
+        EXPECT_GT(host->getParameter(c.id), 0.f);
     }
 }
 
@@ -263,10 +268,10 @@ TEST_F(FactorySkin, TheWizardAppliesTheSettingsOfTheChosenEntry)
     // The wizard menu at (908, 10), 124 x 16; its pop-up opens below it and
     // its second entry ("String alone") lies 19 to 37 pixels down.
     const std::string id = std::to_string((unsigned long)(uintptr_t)window->parent());
-    const std::string cmd = "(xdotool mousemove --window " + id + " 960 18 click 1; sleep 0.4; xdotool mousemove --window "
+    const std::string cmd = "(xdotool mousemove --window " + id + " 960 18 click 1; sleep 1; xdotool mousemove --window "
                             + id + " 960 54 click 1) &";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    for (int i = 0; i < 300 && host->getParameter(33) == 0.f; ++i) {
+    for (int i = 0; i < 1000 && host->getParameter(33) == 0.f; ++i) {
         host->idleEditor();
         usleep(10000);
     }
@@ -396,7 +401,8 @@ TEST(FactorySkinSwitch, TheSkinSelectorSwitchesSkinsAndTheHostResizes)
         const std::string cmd = "xdotool mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y)
                                 + " click 1";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
-        for (int i = 0; i < 10; ++i) {
+        const int32_t before = host->snapshotState().sizeWindowCount;
+        for (int i = 0; i < 400 && host->snapshotState().sizeWindowCount == before; ++i) {
             host->idleEditor();
             window.pump();
             usleep(5000);

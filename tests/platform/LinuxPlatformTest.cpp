@@ -21,7 +21,6 @@
 #include <functional>
 #include <map>
 #include <mutex>
-#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
@@ -75,17 +74,7 @@ protected:
         return lines;
     }
 
-    // Every file under the presets folder's _Backup, by its path there.
-    std::map<std::string, std::string> backups() const
-    {
-        std::map<std::string, std::string> found;
-        std::string list;
-        ChildProcess::run({"/usr/bin/find", presets() + "_Backup", "-type", "f", "-printf", "%P\\n"}, &list);
-        std::istringstream in(list);
-        for (std::string line; std::getline(in, line);)
-            found[line] = readText(presets() + "_Backup/" + line);
-        return found;
-    }
+    std::map<std::string, std::string> backups() const { return filesUnder(presets() + "_Backup"); }
     bool logged(const std::string& start) const
     {
         for (const std::string& line : logLines)
@@ -156,15 +145,7 @@ TEST_F(LinuxPlatformTest, VersionChangeBacksUpChangedUserFilesAndKeepsTheUsersOw
 
 TEST_F(LinuxPlatformTest, AUsersEditSurvivesEveryLaterUpdate)
 {
-    // Each start: the version, its factory preset, what the user wrote into
-    // the live preset before it, and every backup there is afterwards.
-    struct Start {
-        const char* version;
-        const char* factory;
-        const char* edit;
-        std::map<std::string, std::string> backups;
-    };
-    const Start starts[] = {
+    const UpdateStart starts[] = {
         {"1.0.0", "v1", nullptr, {}},
         {"1.1.0", "v2", "edit A", {{"1.0.0/Factory.xml", "edit A"}}},
         // The live file is 1.1.0's untouched factory text: replaced without
@@ -177,7 +158,7 @@ TEST_F(LinuxPlatformTest, AUsersEditSurvivesEveryLaterUpdate)
         {"1.1.0", "v2", "edit C",
          {{"1.0.0/Factory.xml", "edit A"}, {"1.2.0/Factory.xml", "edit B"}, {"1.0.0 (2)/Factory.xml", "edit C"}}},
     };
-    for (const Start& start : starts) {
+    for (const UpdateStart& start : starts) {
         SCOPED_TRACE(start.version + std::string(" ") + (start.edit ? start.edit : ""));
         if (start.edit)
             writeText(presets() + "Factory.xml", start.edit);
@@ -210,34 +191,18 @@ TEST_F(LinuxPlatformTest, TwoProcessesStartingTogetherInstallOnce)
     // The first process holds on after noticing the update until the second
     // one has started its own install.
     const std::string started = home.path() + "second started";
-    pid_t children[2];
-    for (int i = 0; i < 2; ++i) {
-        if (i == 1)
-            usleep(50000);
-        children[i] = fork();
-        ASSERT_GE(children[i], 0);
-        if (children[i] == 0) {
-            LinuxPlatform::Config c = config("1.1.0", factory);
-            const std::string logFile = home.path() + "log" + std::to_string(i);
-            c.log = [&, i](const std::string& line) {
-                std::ofstream(logFile, std::ios::app) << line << "\n";
-                if (i == 0 && line.find("version has changed") != std::string::npos) {
-                    for (int wait = 0; wait < 200 && !isFile(started); ++wait)
-                        usleep(10000);
-                    usleep(100000);
-                }
-            };
-            if (i == 1)
-                writeText(started, "");
-            LinuxPlatform(c).init();
-            _exit(0);
-        }
-    }
-    for (pid_t child : children) {
-        int status = -1;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    const std::vector<int> codes = runTwoProcesses(started, [&](int i) {
+        LinuxPlatform::Config c = config("1.1.0", factory);
+        const std::string logFile = home.path() + "log" + std::to_string(i);
+        c.log = [&, i](const std::string& line) {
+            std::ofstream(logFile, std::ios::app) << line << "\n";
+            if (i == 0 && line.find("version has changed") != std::string::npos)
+                waitForTheSecondProcess(started);
+        };
+        LinuxPlatform(c).init();
+        return 0;
+    });
+    EXPECT_EQ(codes, (std::vector<int>{0, 0}));
     EXPECT_TRUE(readText(presets() + "Factory.xml") == factory);
     const auto kept = backups();
     ASSERT_EQ(kept.size(), 1u);

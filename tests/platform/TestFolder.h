@@ -3,11 +3,16 @@
 #pragma once
 
 #include <cstdlib>
+#include <dirent.h>
 #include <fstream>
+#include <map>
 #include <ftw.h>
 #include <sstream>
 #include <string>
+#include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <vector>
 #include <unistd.h>
 
 class TestFolder {
@@ -95,6 +100,80 @@ inline void writeFakeTool(const std::string& dir, const std::string& name, const
     writeText(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + args + ".tmp && mv " + args + ".tmp " + args
                           + "\nprintf '%s\\n' " + shellQuoted(answer) + "\nexit " + std::to_string(code) + "\n");
     chmod(script.c_str(), 0755);
+}
+
+// One start of the plug-in in a test of updates: its version and factory
+// preset, what the user wrote into the live preset before it (or null),
+// and every backup there is afterwards, by its path in _Backup.
+struct UpdateStart {
+    const char* version;
+    const char* factory;
+    const char* edit;
+    std::map<std::string, std::string> backups;
+};
+
+// Every regular file under folder with its contents, by its path there.
+inline std::map<std::string, std::string> filesUnder(const std::string& folder)
+{
+    std::map<std::string, std::string> found;
+    struct Walk {
+        static void into(const std::string& base, const std::string& relative, std::map<std::string, std::string>& out)
+        {
+            DIR* dir = opendir((base + relative).c_str());
+            if (!dir)
+                return;
+            while (struct dirent* entry = readdir(dir)) {
+                const std::string name = entry->d_name;
+                if (name == "." || name == "..")
+                    continue;
+                const std::string path = relative + name;
+                struct stat st;
+                if (lstat((base + path).c_str(), &st) != 0)
+                    continue;
+                if (S_ISDIR(st.st_mode))
+                    into(base, path + "/", out);
+                else if (S_ISREG(st.st_mode))
+                    out[path] = readText(base + path);
+            }
+            closedir(dir);
+        }
+    };
+    Walk::into(folder.back() == '/' ? folder : folder + "/", "", found);
+    return found;
+}
+
+// Two processes starting the install together, as a host and its plug-in
+// scanner do: body(0) runs in a forked process, body(1) in another one
+// 50 ms later, which first makes the file started. The exit codes, -1 for a
+// process that did not end normally.
+inline std::vector<int> runTwoProcesses(const std::string& started, const std::function<int(int)>& body)
+{
+    pid_t children[2];
+    for (int i = 0; i < 2; ++i) {
+        if (i == 1)
+            usleep(50000);
+        children[i] = fork();
+        if (children[i] == 0) {
+            if (i == 1)
+                writeText(started, "");
+            _exit(body(i));
+        }
+    }
+    std::vector<int> codes;
+    for (pid_t child : children) {
+        int status = -1;
+        codes.push_back(child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    }
+    return codes;
+}
+
+// The first process's pause after it noticed the update: until the second
+// one has started (at most two seconds), and a tenth of a second more.
+inline void waitForTheSecondProcess(const std::string& started)
+{
+    for (int wait = 0; wait < 200 && !isFile(started); ++wait)
+        usleep(10000);
+    usleep(100000);
 }
 
 // Waits until a program the test started in the background has made the
