@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int32_t kLastParameter = 177;
+constexpr int32_t kLastParameter = ParamIds::kHostCount - 1;
 
 bool isParameter(long tag)
 {
@@ -174,20 +174,53 @@ bool xmlGuiEditor::onFrameThread(EditorCall::Kind kind, int32_t id, float value)
 
 void xmlGuiEditor::drainQueue()
 {
+    if (!frame)
+        return;
+    CPlectrane* fx = plugin(effect);
+    // Parameter values and dirty marks of one id only count in their last
+    // state, so they are gathered and applied once each; the hook calls
+    // keep their order. At most one queue's worth is taken per call, so a
+    // thread that keeps sending cannot hold the user-interface thread here.
+    constexpr int32_t kIds = kLastParameter + 1;
+    float latest[kIds];
+    bool set[kIds] = {};
+    bool dirty[kIds] = {};
     if (queue.takeOverflow()) {
         // Calls were lost: every parameter control catches up with the
-        // plug-in's values, then with what was queued after the loss.
-        CPlectrane* fx = plugin(effect);
-        for (int32_t id = 0; id <= kLastParameter && frame; ++id)
-            applySetParameter(id, fx->getParameter(id));
+        // plug-in's values.
+        for (int32_t id = 0; id < kIds; ++id) {
+            latest[id] = fx->getParameter(id);
+            set[id] = true;
+        }
     }
     EditorCall call;
-    while (frame && queue.pop(call)) {
+    for (uint32_t n = 0; n < OffThreadQueue::kSize && queue.pop(call); ++n) {
+        const bool parameter = isParameter(call.id);
         switch (call.kind) {
-        case EditorCall::kSetParameter: applySetParameter(call.id, call.value); break;
-        case EditorCall::kSetParamDirty: applySetParamDirty(call.id); break;
+        case EditorCall::kSetParameter:
+            if (parameter) {
+                latest[call.id] = call.value;
+                set[call.id] = true;
+            } else {
+                applySetParameter(call.id, call.value);
+            }
+            break;
+        case EditorCall::kSetParamDirty:
+            if (parameter)
+                dirty[call.id] = true;
+            else
+                applySetParamDirty(call.id);
+            break;
         case EditorCall::kUserSetParameter: userSetParameter(call.id, call.value); break;
         }
+        if (!frame)
+            return; // a hook closed the editor
+    }
+    for (int32_t id = 0; id < kIds && frame; ++id) {
+        if (set[id])
+            applySetParameter(id, latest[id]);
+        if (dirty[id])
+            applySetParamDirty(id);
     }
 }
 
@@ -238,9 +271,9 @@ void xmlGuiEditor::applySetParameter(int32_t id, float value)
                 COptionMenu* menu = static_cast<COptionMenu*>(control);
                 menu->setValue((float)menuIndex(menu, value));
                 menu->setDirty();
-            } else if (id == 95) {
-                // The product editor shows one of its two controls of id 95.
-                userSetParameter(95, value);
+            } else if (id == ParamIds::kWaveToNoise) {
+                // The product editor shows one of its two controls of this id.
+                userSetParameter(ParamIds::kWaveToNoise, value);
             } else if (control->isTypeOf("COnOffButton")) {
                 control->setValue(value >= 0.5f ? 1.f : 0.f);
                 control->setDirty();
@@ -306,7 +339,7 @@ void xmlGuiEditor::valueChanged(CDrawContext* context, CControl* control)
                 index = index < 0 ? 0 : (index > n - 1 ? n - 1 : index);
                 fx->_setParamAutomated((int32_t)t, (float)index / (float)(n - 1));
             }
-        } else if (t == 95) {
+        } else if (t == ParamIds::kWaveToNoise) {
             userValueChanged(context, control);
         } else {
             fx->_setParamAutomated((int32_t)t, control->getValue());

@@ -161,7 +161,9 @@ public:
     ProgramRecord snapshot;
     Limiter limiter;
     HighpassChain stringHighpass, hornHighpass;
-    uint8_t eqPlotHidden = 1;
+    // Set by the editor's open and close on the user-interface thread, read
+    // by _setParam on whichever thread sets a parameter.
+    std::atomic<uint8_t> eqPlotHidden{1};
     float eqImpulse[kEqImpulseLength];
     float eqPlotMagnitudes[kEqPlotPoints];
     EQGain3 eqPlotFilter;

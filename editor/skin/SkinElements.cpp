@@ -18,6 +18,7 @@
 #include "CSwitches.h"
 #include "CVuMeter.h"
 #include "MessageBox.h"
+#include "ParamId.h"
 #include "Platform.h"
 #include "SkinConstants.h"
 #include "truncSat.h"
@@ -28,8 +29,8 @@
 #include <string>
 
 namespace {
-constexpr int32_t kLastParameter = 177;
-constexpr int32_t kLastLinkableId = 178;
+constexpr int32_t kLastParameter = ParamIds::kHostCount - 1;
+constexpr int32_t kLastLinkableId = ParamIds::kNoEffect; // the last id a display may show
 // Bitmaps wider or taller than this cannot come from the kit; element
 // geometry beyond it is refused before it reaches integer arithmetic.
 constexpr double kMaxCoordinate = 1 << 20;

@@ -27,3 +27,11 @@ bool Platform::exploreDirectory(const char*)
 {
     return false;
 }
+bool Platform::readSetting(const char*, std::string&)
+{
+    return false;
+}
+bool Platform::writeSetting(const char*, const std::string&)
+{
+    return false;
+}

@@ -4,6 +4,11 @@
 
 #include <utility>
 
+// The body manages its objects by hand (retain, release, autorelease pools).
+#if __has_feature(objc_arc)
+#error "CocoaSystem.mm is written for manual reference counting: build it without -fobjc-arc"
+#endif
+
 // Runs one job that another thread left for the main thread.
 @interface TessarineMainThreadJob : NSObject {
     std::function<void()> job_;

@@ -1,0 +1,341 @@
+// The factory skin through the plug-in binary, as a host shows it: the
+// editor opens on it in an X window (its picture is kept as a test
+// artefact), every parameter control follows the host, dragged controls
+// send automation, the wizard applies its settings, and the skin selector
+// switches to another skin and asks the host for the new size.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "EditorWindow.h"
+#include "HostFixture.h"
+#include "Platform.h"
+#include "support/VirtualDisplay.h"
+
+namespace {
+
+const std::string kSkinFolder = std::string(TESSARINE_SOURCE_DIR) + "/resources/factory/Kestrune Data/Tessarine/Slate/";
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A PNG file's size, from its header.
+bool pngSize(const std::string& path, int& w, int& h)
+{
+    const std::string head = readFile(path).substr(0, 24);
+    if (head.size() < 24)
+        return false;
+    auto be = [&](int at) {
+        return (int)((unsigned char)head[at] << 24 | (unsigned char)head[at + 1] << 16
+                     | (unsigned char)head[at + 2] << 8 | (unsigned char)head[at + 3]);
+    };
+    w = be(16);
+    h = be(20);
+    return true;
+}
+
+// A parameter control of the factory skin: its id, element and rectangle.
+struct SkinControl {
+    int id;
+    std::string element;
+    int x, y, w, h;
+};
+
+// The parameter controls of the factory skin, read from its skin.xml.
+std::vector<SkinControl> factoryControls()
+{
+    const std::string xml = readFile(kSkinFolder + "skin.xml");
+    std::map<std::string, int> constants;
+    std::smatch m;
+    if (std::regex_search(xml, m, std::regex("<CONSTANTS>([^<]*)</CONSTANTS>"))) {
+        const std::string list = m[1];
+        const std::regex item("(\\w+)=(\\d+)");
+        for (std::sregex_iterator i(list.begin(), list.end(), item), end; i != end; ++i)
+            constants[(*i)[1]] = std::stoi((*i)[2]);
+    }
+    std::vector<SkinControl> out;
+    const std::regex element("<(knob|onoff|vswitch|optionmenu|slider) ([^>]*)>");
+    for (std::sregex_iterator i(xml.begin(), xml.end(), element), end; i != end; ++i) {
+        std::map<std::string, std::string> a;
+        const std::string attrs = (*i)[2];
+        static const std::regex attribute("(\\w+)=\"([^\"]*)\"");
+        for (std::sregex_iterator j(attrs.begin(), attrs.end(), attribute), e; j != e; ++j)
+            a[(*j)[1]] = (*j)[2];
+        auto number = [&](const std::string& k) {
+            const std::string v = a[k];
+            return constants.count(v) ? constants[v] : std::atoi(v.c_str());
+        };
+        SkinControl c{number("id"), (*i)[1], number("x"), number("y"), number("w"), number("h")};
+        int bw = 0, bh = 0;
+        if (a.count("bitmap_handle"))
+            pngSize(kSkinFolder + a["bitmap_handle"], bw, bh);
+        if (c.element == "onoff")
+            c.w = bw, c.h = bh / 2;
+        else if (c.element == "vswitch")
+            c.w = bw, c.h = bh / number("entries");
+        else if (c.element == "slider")
+            c.w = number("len"), c.h = bh;
+        if (c.id >= 0 && c.id <= 177)
+            out.push_back(c);
+    }
+    return out;
+}
+
+// A picture written by the host's window, read back.
+struct Picture {
+    explicit Picture(const std::string& path) : surface(cairo_image_surface_create_from_png(path.c_str()))
+    {
+        cairo_surface_flush(surface);
+    }
+    ~Picture() { cairo_surface_destroy(surface); }
+    bool ok() const { return cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS; }
+    int width() const { return cairo_image_surface_get_width(surface); }
+    int height() const { return cairo_image_surface_get_height(surface); }
+    uint32_t at(int x, int y) const
+    {
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        return reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(surface))[x] & 0xffffff;
+    }
+    // Pixels of the rectangle that differ from the other picture's.
+    int differences(const Picture& other, const SkinControl& c) const
+    {
+        int n = 0;
+        for (int y = c.y; y < c.y + c.h && y < height(); ++y)
+            for (int x = c.x; x < c.x + c.w && x < width(); ++x)
+                n += at(x, y) != other.at(x, y);
+        return n;
+    }
+    cairo_surface_t* surface;
+};
+
+std::string artefact(const std::string& name)
+{
+    return std::string(TESSARINE_BINARY_DIR) + "/" + name;
+}
+
+class FactorySkin : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!server.start())
+            GTEST_SKIP() << "no X display and no Xvfb";
+        if (!testsupport::onPath("xdotool"))
+            GTEST_SKIP() << "xdotool is not installed";
+        host = openPlugin();
+        ASSERT_TRUE(host);
+        ASSERT_TRUE(host->editorRect(&width, &height));
+        window.reset(new EditorWindow(width, height, false));
+        ASSERT_TRUE(host->openEditor(window->parent()));
+        settle();
+    }
+    void TearDown() override
+    {
+        if (host)
+            host->closeEditor();
+        window.reset();
+        host.reset();
+    }
+    void settle(int rounds = 4)
+    {
+        for (int i = 0; i < rounds; ++i) {
+            host->idleEditor();
+            window->pump();
+        }
+    }
+    void shoot(const std::string& path)
+    {
+        settle();
+        std::string error;
+        ASSERT_TRUE(window->writePng(path, &error)) << error;
+    }
+    // Runs xdotool with the window's coordinates.
+    void xdotool(const std::string& actions)
+    {
+        const std::string id = std::to_string((unsigned long)(uintptr_t)window->parent());
+        std::string cmd = "xdotool";
+        std::istringstream in(actions);
+        for (std::string word; in >> word;)
+            cmd += " " + (word == "@" ? "--window " + id : word);
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    }
+    bool automated(int id)
+    {
+        for (const AutomationRecord& r : host->snapshotState().automation)
+            if (r.index == id)
+                return true;
+        return false;
+    }
+
+    testsupport::VirtualDisplay server;
+    std::unique_ptr<PluginHost> host;
+    std::unique_ptr<EditorWindow> window;
+    int32_t width = 0, height = 0;
+};
+
+TEST_F(FactorySkin, OpensInAWindowOfItsBackgroundsSize)
+{
+    int w = 0, h = 0;
+    ASSERT_TRUE(pngSize(kSkinFolder + "background.png", w, h));
+    EXPECT_EQ(width, w);
+    EXPECT_EQ(height, h);
+    EXPECT_GE(height, 500);
+    shoot(artefact("factory-skin.png"));
+    Picture shown(artefact("factory-skin.png"));
+    ASSERT_TRUE(shown.ok());
+    EXPECT_EQ(shown.width(), width);
+}
+
+// Id 95 has two controls that the product editor chooses between; it
+// follows the host once that choice is made.
+TEST_F(FactorySkin, EveryParameterControlFollowsTheHost)
+{
+    const std::vector<SkinControl> controls = factoryControls();
+    std::vector<bool> covered(178, false);
+    for (const SkinControl& c : controls)
+        covered[(size_t)c.id] = true;
+    for (int id = 0; id <= 95; ++id)
+        EXPECT_TRUE(covered[(size_t)id]) << "no control for id " << id;
+    for (int id = 170; id <= 177; ++id)
+        EXPECT_TRUE(covered[(size_t)id]) << "no control for id " << id;
+
+    for (int id = 0; id <= 177; ++id)
+        host->setParameter(id, 0.f);
+    shoot(artefact("factory-skin-low.png"));
+    for (int id = 0; id <= 177; ++id)
+        host->setParameter(id, 1.f);
+    shoot(artefact("factory-skin-high.png"));
+    Picture low(artefact("factory-skin-low.png")), high(artefact("factory-skin-high.png"));
+    ASSERT_TRUE(low.ok() && high.ok());
+    for (const SkinControl& c : controls) {
+        if (c.id != 95) {
+            EXPECT_GT(high.differences(low, c), 0) << c.element << " of id " << c.id << " did not move";
+        }
+    }
+}
+
+TEST_F(FactorySkin, DraggedControlsChangeTheirParameterAndTheHostSeesIt)
+{
+    const std::vector<SkinControl> controls = factoryControls();
+    for (const char* kind : {"knob", "onoff", "vswitch", "slider"}) {
+        // The tuning switches (28, 29, 39, 40) step like knobs once the
+        // product editor sets their mode; the others take the position
+        // under the pointer.
+        const SkinControl* c = nullptr;
+        for (const SkinControl& k : controls)
+            if (k.element == kind && !c && (k.element != "vswitch" || k.id == 41))
+                c = &k;
+        ASSERT_NE(c, nullptr) << kind;
+        SCOPED_TRACE(std::string(kind) + " of id " + std::to_string(c->id));
+        host->setParameter(c->id, 0.f);
+        settle();
+        host->clearRecords();
+        const int x = c->x + c->w / 2, y = c->y + c->h / 2;
+        const std::string low = std::to_string(c->x + 2) + " " + std::to_string(c->y + c->h - 2);
+        if (c->element == "knob" || c->element == "slider") // up and to the right: both rise
+            xdotool("mousemove @ " + low + " mousedown 1 mousemove @ " + std::to_string(x) + " " + std::to_string(y - 40)
+                    + " mousemove @ " + std::to_string(c->x + c->w - 1) + " " + std::to_string(y - 80) + " mouseup 1");
+        else
+            xdotool("mousemove @ " + low + " click 1");
+        settle(8);
+        EXPECT_TRUE(automated(c->id));
+        EXPECT_GT(host->getParameter(c->id), 0.f);
+    }
+}
+
+TEST_F(FactorySkin, TheWizardAppliesTheSettingsOfTheChosenEntry)
+{
+    host->setParameter(33, 0.f);
+    host->setParameter(10, 0.f);
+    // The wizard menu at (908, 10), 124 x 16; its pop-up opens below it and
+    // its second entry ("String alone") lies 19 to 37 pixels down.
+    const std::string id = std::to_string((unsigned long)(uintptr_t)window->parent());
+    const std::string cmd = "(xdotool mousemove --window " + id + " 960 18 click 1; sleep 0.4; xdotool mousemove --window "
+                            + id + " 960 54 click 1) &";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    for (int i = 0; i < 300 && host->getParameter(33) == 0.f; ++i) {
+        host->idleEditor();
+        usleep(10000);
+    }
+    EXPECT_FLOAT_EQ(host->getParameter(33), 0.8f);
+    EXPECT_FLOAT_EQ(host->getParameter(10), 0.6f);
+    EXPECT_FLOAT_EQ(host->getParameter(43), 0.f);
+}
+
+// A second skin of another size beside the factory one: the skin selector
+// switches to it and the host is asked for the new size, and back.
+TEST(FactorySkinSwitch, TheSkinSelectorSwitchesSkinsAndTheHostResizes)
+{
+    testsupport::VirtualDisplay server;
+    if (!server.start())
+        GTEST_SKIP() << "no X display and no Xvfb";
+    if (!testsupport::onPath("xdotool"))
+        GTEST_SKIP() << "xdotool is not installed";
+    const std::string tiny = Platform::getAppDataDirectory() + "Tiny/";
+    std::filesystem::create_directories(tiny);
+    std::filesystem::copy_file(kSkinFolder + "skin.png", tiny + "skin.png");
+    cairo_surface_t* back = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 320, 200);
+    ASSERT_EQ(cairo_surface_write_to_png(back, (tiny + "back.png").c_str()), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(back);
+    std::ofstream(tiny + "skin.xml") << "<GUI><background filename=\"back.png\"/>"
+                                        "<skinselector x=\"10\" y=\"10\" w=\"40\" h=\"16\" bitmap_bk=\"skin.png\"/></GUI>";
+    ASSERT_TRUE(Platform::writeSetting("skin", "1")); // "Slate", then "Tiny"
+    struct Restore {
+        std::string folder;
+        ~Restore()
+        {
+            std::filesystem::remove_all(folder);
+            Platform::writeSetting("skin", "");
+        }
+    } restore{tiny};
+
+    auto host = openPlugin();
+    ASSERT_TRUE(host);
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(host->editorRect(&w, &h));
+    EXPECT_EQ(w, 1040);
+    EditorWindow window(w, h, false);
+    ASSERT_TRUE(host->openEditor(window.parent()));
+    const std::string id = std::to_string((unsigned long)(uintptr_t)window.parent());
+    auto clickAndIdle = [&](int x, int y) {
+        for (int i = 0; i < 4; ++i)
+            host->idleEditor();
+        const std::string cmd = "xdotool mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y)
+                                + " click 1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        for (int i = 0; i < 10; ++i) {
+            host->idleEditor();
+            window.pump();
+            usleep(5000);
+        }
+    };
+    clickAndIdle(890, 39); // the factory skin's SKIN button
+    ASSERT_TRUE(host->editorRect(&w, &h));
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 200);
+    EXPECT_EQ(host->snapshotState().sizeWindowCount, 1);
+    std::string setting;
+    EXPECT_TRUE(Platform::readSetting("skin", setting));
+    EXPECT_EQ(setting, "2");
+
+    clickAndIdle(30, 18); // Tiny's selector: back to the first skin
+    ASSERT_TRUE(host->editorRect(&w, &h));
+    EXPECT_EQ(w, 1040);
+    EXPECT_EQ(host->snapshotState().sizeWindowCount, 2);
+    host->closeEditor();
+}
+
+} // namespace
