@@ -1,5 +1,6 @@
 #include "LinuxPlatform.h"
 
+#include "BackupFolder.h"
 #include "ChildProcess.h"
 #include "FileLock.h"
 #include "Files.h"
@@ -28,17 +29,6 @@ const int kBackupAttempts = 1000;
 // Where each part of the factory tree goes.
 const char* const kFactoryData = "Kestrune Data/Tessarine/";
 const char* const kFactoryPresets = "Presets/Tessarine/";
-
-// The backup folder for files of the previous install: its version when
-// that makes a plain folder name, else "unknown version".
-std::string backupFolderName(const InstallRecord& previous)
-{
-    const std::string& v = previous.version;
-    const bool plain = previous.hasVersion && !v.empty() && v.size() <= 64 && v[0] != '.'
-                       && v.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.+-_")
-                              == std::string::npos;
-    return plain ? v : "unknown version";
-}
 
 bool startsWith(const std::string& s, const char* prefix)
 {
@@ -274,11 +264,10 @@ bool LinuxPlatform::installFile(const FactoryFile& file, const std::string& rela
 bool LinuxPlatform::backUp(const std::string& target, const std::string& relative, const std::string& dest,
                            const InstallRecord& previous)
 {
-    const std::string from = backupFolderName(previous);
+    const std::string from = backupFolderName(previous.hasVersion, previous.version);
     std::string error = "every backup name is taken";
     for (int attempt = 1; attempt <= kBackupAttempts; ++attempt) {
-        const std::string folder = attempt == 1 ? from : from + " (" + std::to_string(attempt) + ")";
-        const std::string backup = dest + kBackupFolder + folder + "/" + relative;
+        const std::string backup = dest + kBackupFolder + backupFolderCandidate(from, attempt) + "/" + relative;
         if (Files::exists(backup))
             continue;
         // A file where a folder of this backup belongs makes it the next

@@ -1,5 +1,6 @@
 #include "MacPlatform.h"
 
+#include "BackupFolder.h"
 #include "WebAddress.h"
 
 namespace {
@@ -9,6 +10,7 @@ const char* const kVendorFolder = "Kestrune Data";
 const char* const kCheckFile = "installCheck.plist";
 const char* const kVersionKey = "installVersion";
 const char* const kRsync = "/usr/bin/rsync";
+const int kBackupAttempts = 1000;
 
 bool isAbsolute(const std::string& path)
 {
@@ -76,8 +78,11 @@ void MacPlatform::init()
 
     bool force = true;
     std::map<std::string, std::string> record;
+    std::string backupName = backupFolderName(false, std::string());
     if (!checkFile.empty() && system_.readDictionary(checkFile, record)) {
         const auto installed = record.find(kVersionKey);
+        if (installed != record.end())
+            backupName = backupFolderName(true, installed->second);
         if (installed != record.end() && installed->second == version) {
             force = false;
         } else {
@@ -86,8 +91,9 @@ void MacPlatform::init()
         }
     }
 
-    const Copy data = installResources(kVendorFolder, appSupport, resourcePath, force);
-    const Copy presets = installResources("Presets", isAbsolute(library) ? library + "/Audio" : std::string(), resourcePath, force);
+    const Copy data = installResources(kVendorFolder, appSupport, resourcePath, force, backupName);
+    const Copy presets = installResources("Presets", isAbsolute(library) ? library + "/Audio" : std::string(), resourcePath,
+                                          force, backupName);
 
     // Recorded only when every copy that ran succeeded, so that a failed one
     // is tried again at the next start.
@@ -103,7 +109,8 @@ void MacPlatform::init()
 }
 
 MacPlatform::Copy MacPlatform::installResources(const std::string& sub, const std::string& base,
-                                                const std::string& resourcePath, bool force)
+                                                const std::string& resourcePath, bool force,
+                                                const std::string& backupName)
 {
     if (!isAbsolute(base)) {
         system_.log("Tessarine: no user folder to install " + sub + " into.");
@@ -122,9 +129,22 @@ MacPlatform::Copy MacPlatform::installResources(const std::string& sub, const st
     if (!system_.createDirectories(dest, error))
         system_.log("Tessarine: Error creating user directory: " + error);
     // Both paths end in "/": the contents of src merge into dest. Replaced
-    // files go to dest/_Backup; the copies become writable by the user, as
-    // the bundle's files are read-only.
-    const int status = system_.runTask(kRsync, {"-qab", "--backup-dir=_Backup", "--chmod=u+w", src, dest});
+    // files go to a backup folder of this copy's own, named after the
+    // version they came from, inside dest/_Backup: rsync replaces what its
+    // backup folder already holds, so it never gets one that exists. The
+    // copies become writable by the user, as the bundle's files are
+    // read-only.
+    std::string backup;
+    for (int attempt = 1; attempt <= kBackupAttempts && backup.empty(); ++attempt) {
+        const std::string candidate = "_Backup/" + backupFolderCandidate(backupName, attempt);
+        if (!system_.fileExists(dest + candidate))
+            backup = candidate;
+    }
+    if (backup.empty()) {
+        system_.log("Tessarine: no free backup folder in " + dest + "_Backup/ for " + backupName + ".");
+        return Copy::Failed;
+    }
+    const int status = system_.runTask(kRsync, {"-qab", "--backup-dir=" + backup, "--chmod=u+w", src, dest});
     if (status != 0) {
         system_.log("Tessarine: copying " + src + " to " + dest + " failed (rsync status " + std::to_string(status) + ").");
         return Copy::Failed;

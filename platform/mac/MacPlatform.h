@@ -1,7 +1,8 @@
 // The Mac platform services over a MacSystem: the install check and copy of
 // the factory data out of the bundle (with rsync, keeping every user file
-// that a copy replaces in "_Backup"), the data and presets folders, the
-// preset dialogs, the shell actions, alerts and per-user settings.
+// that a copy replaces in "_Backup/<the version it came from>"), the data
+// and presets folders, the preset dialogs, the shell actions, alerts and
+// per-user settings.
 #pragma once
 
 #include "MacSystem.h"
@@ -27,7 +28,8 @@ public:
 
 private:
     enum class Copy { Skipped, Done, Failed };
-    Copy installResources(const std::string& sub, const std::string& base, const std::string& resourcePath, bool force);
+    Copy installResources(const std::string& sub, const std::string& base, const std::string& resourcePath, bool force,
+                          const std::string& backupName);
     std::string dataFolderLocked();
     std::string presetsFolderLocked();
 

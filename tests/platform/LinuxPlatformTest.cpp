@@ -75,17 +75,7 @@ protected:
         return lines;
     }
 
-    // Every file under the presets folder's _Backup, by its path there.
-    std::map<std::string, std::string> backups() const
-    {
-        std::map<std::string, std::string> found;
-        std::string list;
-        ChildProcess::run({"/usr/bin/find", presets() + "_Backup", "-type", "f", "-printf", "%P\\n"}, &list);
-        std::istringstream in(list);
-        for (std::string line; std::getline(in, line);)
-            found[line] = readText(presets() + "_Backup/" + line);
-        return found;
-    }
+    std::map<std::string, std::string> backups() const { return filesUnder(presets() + "_Backup"); }
     bool logged(const std::string& start) const
     {
         for (const std::string& line : logLines)
@@ -156,15 +146,7 @@ TEST_F(LinuxPlatformTest, VersionChangeBacksUpChangedUserFilesAndKeepsTheUsersOw
 
 TEST_F(LinuxPlatformTest, AUsersEditSurvivesEveryLaterUpdate)
 {
-    // Each start: the version, its factory preset, what the user wrote into
-    // the live preset before it, and every backup there is afterwards.
-    struct Start {
-        const char* version;
-        const char* factory;
-        const char* edit;
-        std::map<std::string, std::string> backups;
-    };
-    const Start starts[] = {
+    const UpdateStart starts[] = {
         {"1.0.0", "v1", nullptr, {}},
         {"1.1.0", "v2", "edit A", {{"1.0.0/Factory.xml", "edit A"}}},
         // The live file is 1.1.0's untouched factory text: replaced without
@@ -177,7 +159,7 @@ TEST_F(LinuxPlatformTest, AUsersEditSurvivesEveryLaterUpdate)
         {"1.1.0", "v2", "edit C",
          {{"1.0.0/Factory.xml", "edit A"}, {"1.2.0/Factory.xml", "edit B"}, {"1.0.0 (2)/Factory.xml", "edit C"}}},
     };
-    for (const Start& start : starts) {
+    for (const UpdateStart& start : starts) {
         SCOPED_TRACE(start.version + std::string(" ") + (start.edit ? start.edit : ""));
         if (start.edit)
             writeText(presets() + "Factory.xml", start.edit);

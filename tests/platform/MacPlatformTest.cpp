@@ -43,9 +43,19 @@ protected:
         ASSERT_EQ(system_("mkdir -p " + shellQuoted(path.substr(0, path.rfind('/')))), 0);
         writeText(path, text);
     }
-    std::vector<std::string> rsync(const std::string& sub, const std::string& dest) const
+    // The copy of a first start, or of a start after version from.
+    std::vector<std::string> rsync(const std::string& sub, const std::string& dest,
+                                   const std::string& from = "unknown version") const
     {
-        return {"/usr/bin/rsync", "-qab", "--backup-dir=_Backup", "--chmod=u+w", resources() + sub + "/Tessarine/", dest};
+        return {"/usr/bin/rsync", "-qab", "--backup-dir=_Backup/" + from, "--chmod=u+w",
+                resources() + sub + "/Tessarine/", dest};
+    }
+    // Gives the bundle's factory preset new text.
+    void changeFactoryPreset(const std::string& text)
+    {
+        ASSERT_EQ(system_("chmod -R u+w " + shellQuoted(resources())), 0);
+        writeText(resources() + "Presets/Tessarine/Factory.xml", text);
+        ASSERT_EQ(system_("chmod -R a-w " + shellQuoted(resources())), 0);
     }
 
     TestFolder root;
@@ -86,7 +96,7 @@ TEST_F(MacPlatformTest, SameVersionCopiesNothingUntilAFolderIsMissing)
 
     ASSERT_EQ(system_("rm -rf " + shellQuoted(presets())), 0);
     MacPlatform(system).init();
-    EXPECT_EQ(system.tasks, (std::vector<std::vector<std::string>>{rsync("Presets", presets())}));
+    EXPECT_EQ(system.tasks, (std::vector<std::vector<std::string>>{rsync("Presets", presets(), "1.0.0")}));
     EXPECT_EQ(readText(presets() + "Factory.xml"), "<SETTINGS>factory</SETTINGS>\n");
     EXPECT_EQ(system.dictionaryWrites, 1);
 }
@@ -102,9 +112,43 @@ TEST_F(MacPlatformTest, UpdateKeepsTheUsersChangedPresetInBackupAndTheirOwnFiles
     ASSERT_GE(system.logLines.size(), 2u);
     EXPECT_EQ(system.logLines[1], "Tessarine: Installed Tessarine version has changed from 1.0.0 to 1.1.0");
     EXPECT_EQ(readText(presets() + "Factory.xml"), "<SETTINGS>factory</SETTINGS>\n");
-    EXPECT_EQ(readText(presets() + "_Backup/Factory.xml"), "my changes, longer than the factory text");
+    EXPECT_EQ(readText(presets() + "_Backup/1.0.0/Factory.xml"), "my changes, longer than the factory text");
     EXPECT_EQ(readText(presets() + "Mine.xml"), "my own preset");
     EXPECT_EQ(recordedVersion(), "1.1.0");
+}
+
+TEST_F(MacPlatformTest, NoUpdateReplacesAnEarlierBackup)
+{
+    // Factory texts and edits differ in size, as rsync compares sizes and
+    // times.
+    const UpdateStart starts[] = {
+        {"1.0.0", "<v1/>", nullptr, {}},
+        {"1.1.0", "<v22/>", "edit A, by the user", {{"1.0.0/Factory.xml", "edit A, by the user"}}},
+        // 1.1.0's factory file goes to a backup of its own; the edit stays.
+        {"1.2.0", "<v333/>", nullptr, {{"1.0.0/Factory.xml", "edit A, by the user"}, {"1.1.0/Factory.xml", "<v22/>"}}},
+        // Back to 1.1.0, and 1.1.0 again after its record was lost to an
+        // older one: a second folder for the same version.
+        {"1.1.0", "<v22/>", "edit B, also by the user",
+         {{"1.0.0/Factory.xml", "edit A, by the user"}, {"1.1.0/Factory.xml", "<v22/>"}, {"1.2.0/Factory.xml", "edit B, also by the user"}}},
+    };
+    for (const UpdateStart& start : starts) {
+        SCOPED_TRACE(start.version);
+        changeFactoryPreset(start.factory);
+        if (start.edit)
+            writeText(presets() + "Factory.xml", start.edit);
+        system.bundleVersion = start.version;
+        MacPlatform(system).init();
+        EXPECT_EQ(readText(presets() + "Factory.xml"), start.factory);
+        EXPECT_EQ(filesUnder(presets() + "_Backup"), start.backups);
+    }
+    system.writeDictionaryAtomically(data() + "installCheck.plist", {{"installVersion", "1.0.0"}});
+    writeText(presets() + "Factory.xml", "edit C, a longer one");
+    system.tasks.clear();
+    MacPlatform(system).init();
+    ASSERT_EQ(system.tasks.size(), 2u);
+    EXPECT_EQ(system.tasks[1], rsync("Presets", presets(), "1.0.0 (2)"));
+    EXPECT_EQ(readText(presets() + "_Backup/1.0.0 (2)/Factory.xml"), "edit C, a longer one");
+    EXPECT_EQ(readText(presets() + "_Backup/1.0.0/Factory.xml"), "edit A, by the user");
 }
 
 TEST_F(MacPlatformTest, BrokenBundlesAreRefusedAndNothingIsRecorded)

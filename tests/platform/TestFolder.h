@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdlib>
+#include <dirent.h>
 #include <fstream>
+#include <map>
 #include <ftw.h>
 #include <sstream>
 #include <string>
@@ -95,6 +97,46 @@ inline void writeFakeTool(const std::string& dir, const std::string& name, const
     writeText(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + args + ".tmp && mv " + args + ".tmp " + args
                           + "\nprintf '%s\\n' " + shellQuoted(answer) + "\nexit " + std::to_string(code) + "\n");
     chmod(script.c_str(), 0755);
+}
+
+// One start of the plug-in in a test of updates: its version and factory
+// preset, what the user wrote into the live preset before it (or null),
+// and every backup there is afterwards, by its path in _Backup.
+struct UpdateStart {
+    const char* version;
+    const char* factory;
+    const char* edit;
+    std::map<std::string, std::string> backups;
+};
+
+// Every regular file under folder with its contents, by its path there.
+inline std::map<std::string, std::string> filesUnder(const std::string& folder)
+{
+    std::map<std::string, std::string> found;
+    struct Walk {
+        static void into(const std::string& base, const std::string& relative, std::map<std::string, std::string>& out)
+        {
+            DIR* dir = opendir((base + relative).c_str());
+            if (!dir)
+                return;
+            while (struct dirent* entry = readdir(dir)) {
+                const std::string name = entry->d_name;
+                if (name == "." || name == "..")
+                    continue;
+                const std::string path = relative + name;
+                struct stat st;
+                if (lstat((base + path).c_str(), &st) != 0)
+                    continue;
+                if (S_ISDIR(st.st_mode))
+                    into(base, path + "/", out);
+                else if (S_ISREG(st.st_mode))
+                    out[path] = readText(base + path);
+            }
+            closedir(dir);
+        }
+    };
+    Walk::into(folder.back() == '/' ? folder : folder + "/", "", found);
+    return found;
 }
 
 // Waits until a program the test started in the background has made the
