@@ -14,6 +14,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "EditorWindow.h"
@@ -250,7 +251,11 @@ TEST_F(FactorySkin, DraggedControlsChangeTheirParameterAndTheHostSeesIt)
                     + " mousemove @ " + std::to_string(c->x + c->w - 1) + " " + std::to_string(y - 80) + " mouseup 1");
         else
             xdotool("mousemove @ " + low + " click 1");
-        settle(8);
+        for (int i = 0; i < 400 && !automated(c->id); ++i) {
+            settle(1);
+            usleep(5000);
+        }
+        settle(4);
         EXPECT_TRUE(automated(c->id));
         EXPECT_GT(host->getParameter(c->id), 0.f);
     }
@@ -263,10 +268,10 @@ TEST_F(FactorySkin, TheWizardAppliesTheSettingsOfTheChosenEntry)
     // The wizard menu at (908, 10), 124 x 16; its pop-up opens below it and
     // its second entry ("String alone") lies 19 to 37 pixels down.
     const std::string id = std::to_string((unsigned long)(uintptr_t)window->parent());
-    const std::string cmd = "(xdotool mousemove --window " + id + " 960 18 click 1; sleep 0.4; xdotool mousemove --window "
+    const std::string cmd = "(xdotool mousemove --window " + id + " 960 18 click 1; sleep 1; xdotool mousemove --window "
                             + id + " 960 54 click 1) &";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    for (int i = 0; i < 300 && host->getParameter(33) == 0.f; ++i) {
+    for (int i = 0; i < 1000 && host->getParameter(33) == 0.f; ++i) {
         host->idleEditor();
         usleep(10000);
     }
@@ -316,7 +321,8 @@ TEST(FactorySkinSwitch, TheSkinSelectorSwitchesSkinsAndTheHostResizes)
         const std::string cmd = "xdotool mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y)
                                 + " click 1";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
-        for (int i = 0; i < 10; ++i) {
+        const int32_t before = host->snapshotState().sizeWindowCount;
+        for (int i = 0; i < 400 && host->snapshotState().sizeWindowCount == before; ++i) {
             host->idleEditor();
             window.pump();
             usleep(5000);
