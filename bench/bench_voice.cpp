@@ -4,8 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "../tests/engine/VoicePatch.h"
+#include "VoiceLanes.h"
 
 namespace {
 
@@ -88,5 +91,47 @@ void BM_VoiceRungOut(benchmark::State& state)
 
 } // namespace
 
+// The voices alone in lanes: range(0) voices of one rig holding notes of
+// the HornSounding configuration, in runs of 128 ticks (a block of 64
+// frames), on the SSE2 stages when range(1) is 1; ns per voice tick
+// without the output chain.
+void BM_VoiceLanes(benchmark::State& state)
+{
+    const int count = (int)state.range(0);
+    VoiceLanes::useIsa(state.range(1) ? VoiceLanes::Isa::kSse2 : VoiceLanes::Isa::kAuto);
+    VoiceRig r;
+    r[16] = 0.5f;
+    r[20] = 0.3f;
+    r[21] = 0.5f;
+    r[37] = 0.3f;
+    VoiceContext ctx;
+    ctx.params = &r.p;
+    ctx.noise = &r.noise;
+    ctx.random = &r.random;
+    ctx.legatoVoiceActive = &r.legatoActive;
+    std::vector<std::unique_ptr<CVoice>> voices;
+    std::vector<CVoice*> list;
+    for (int k = 0; k < count; k++) {
+        voices.push_back(std::make_unique<CVoice>());
+        voices.back()->initialize(2.0 * r.hostRate, ctx);
+        voices.back()->on_note_on(36 + 3 * k, 100, true);
+        list.push_back(voices.back().get());
+    }
+    auto lanes = std::make_unique<VoiceLanes>();
+    std::vector<float> s(128), h(128);
+    for (auto _ : state) {
+        for (int t = 0; t < 128;) {
+            uint32_t flags = 0;
+            t += lanes->render(list.data(), count, &s[t], &h[t], 128 - t, flags);
+        }
+        benchmark::DoNotOptimize(s.data());
+        benchmark::DoNotOptimize(h.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 128 * count);
+    state.SetLabel(VoiceLanes::activeIsa() == VoiceLanes::Isa::kAvx2 ? "AVX2" : "SSE2");
+    VoiceLanes::useIsa(VoiceLanes::Isa::kAuto);
+}
+
+BENCHMARK(BM_VoiceLanes)->ArgsProduct({{4, 8, 16}, {0, 1}});
 BENCHMARK(BM_VoiceTick)->DenseRange(0, (int)(sizeof(kConfigs) / sizeof(kConfigs[0])) - 1);
 BENCHMARK(BM_VoiceRungOut)->Arg(0)->Arg(1);

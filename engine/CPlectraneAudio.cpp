@@ -17,9 +17,6 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-// From this many listed voices on, the lanes render the ticks: a group of
-// eight lanes costs about as much as three voices rendered one by one.
-constexpr int32_t kMinLaneVoices = 4;
 
 inline float clampToUnitRange(float v)
 {
@@ -72,7 +69,7 @@ void CPlectrane::process2X(float* strings, float* horns, int32_t ticks, uint32_t
                 activeVoices[0]->render(&s, &h);
         } else if (activeCount >= 1) {
             uint32_t any = 0;
-            if (activeCount >= kMinLaneVoices && VoiceLanes::renders(params)) {
+            if (VoiceLanes::pays(activeCount) && VoiceLanes::renders(params)) {
                 // The ticks up to the next event go to the lanes at once.
                 int32_t run = ticks - t;
                 if (queue.readIndex != queue.count) {

@@ -110,7 +110,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
 {
     const Params& p = *params;
 
-    // 1. A voice the follower marked ends without output.
+    // A voice the follower marked ends without output.
     if (kill) {
         if (ampEnv.getState() != AdsrEnvelope::kIdle) {
             ampEnv.fastRelease((int64_t)(0.01f * hostRate));
@@ -121,7 +121,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
         return flags;
     }
 
-    // 2. Tick flags.
+    // The tick's switches.
     const float pe = p[kLipsPe];
     const float peHigh = pe > 0.5f ? 2.f * (pe - 0.5f) : 0.f;
     const float peLow = pe < 0.5f ? 2.f * pe : 0.f;
@@ -133,7 +133,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     const bool saAlgo = p[kSaAlgo] > 0.5f;
     const bool coupled = p[kStringCp] > 0.5f;
 
-    // 4, 5. Envelopes.
+    // Envelopes: the amplitude clamped, the lip envelope as it is.
     float env = ampEnv.step();
     if (env > 1.f)
         env = 1.f;
@@ -141,18 +141,18 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
         env = 0.f;
     const float lip = lipEnv.step();
 
-    // 6, 7.
+    // LFO1 and the bend on the periods.
     const float lfo1 = stepLfo1(p);
     const bool noBend = p.bendPeriodRatio > 0.99999f && p.bendPeriodRatio < 1.00001f;
     float bendP = bendPeriodGlide.smooth(p.bendPeriodRatio);
     if (noBend)
         bendP = 1.f;
 
-    // 9, 10.
+    // LFO2 (its rate follows LFO1 and the envelope of this tick).
     const float lfo2 = stepLfo2(p, lfo1, env);
     lfo2Value = lfo2;
 
-    // 11, 12.
+    // The bend on the frequencies and the AM boost.
     float bendF = bendPitchGlide.smooth(p.bendPitchRatio);
     if (noBend)
         bendF = 1.f;
@@ -160,8 +160,8 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     const float amA = amBoost ? p.am1Ratio : 1.f;
     const float amB = amBoost ? p.am2Ratio : 1.f;
 
-    // 20. lastString needs no flush here: it is only ever 0 or the x of
-    // step 29, which is already flushed.
+    // lastString needs no flush here: it is only ever 0 or the loop's x,
+    // which is already flushed.
 
     // The control-rate work of the tick needs nothing of what follows, so
     // it is done here at once, before both lines are read.
@@ -169,7 +169,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     if (control)
         controlTick(p, env, lfo1, lfo2, bendP, legato);
 
-    // Taps of steps 13 and 22: the two lines read together.
+    // The taps of the horn and of the string, read together.
     float hornTap = 0.f, x;
     if (hornOn)
         readAtPair(hornLine.buffer, hornLine.writeIndex, hornLine.tapDelay(legato), stringLine.buffer,
@@ -177,7 +177,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     else
         x = stringLine.tap(legato);
 
-    // 14. Noise-wave oscillator.
+    // Noise-wave oscillator.
     const float w = p.waveToNoise;
     const int type = noiseWaveTypeOf(w);
     const NoiseWaveType& wt = kNoiseWaveTypes[type];
@@ -197,7 +197,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
         advancePhase(wavePhase, i, type == 3 ? rate * 0.5f : rate);
     }
 
-    // 17, 18. Noise and its mix with the wave.
+    // Noise and its mix with the wave.
     float n = (float)noise->next() / 16384.f;
     float direct = type == kNoiseWaveClipped ? 0.93f * softClip(1.6f * wave) : wt.direct * wave;
     float filtered = wt.filtered * wave;
@@ -209,7 +209,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     const float noiseMix = noiseVelocity * direct + noiseVelocity * bp;
     const float stringNoise = (lowWave ? 3.f : 1.2f) * noiseMix * p[kNoiseString];
 
-    // 22, 23. String read (above), coupled string.
+    // The string: coupled second read (its first read is above).
     float g = 1.f;
     if (coupled) {
         const float lp = coupleLowpass.lowpass(x, coupleCutoff);
@@ -218,7 +218,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
         g = 2.f;
     }
 
-    // 24, 25. Inversion, stiffness all-pass.
+    // Inversion, stiffness all-pass.
     x = flushSubnormal(x);
     if (p[kStringWi] > 0.5f)
         x = -x;
@@ -230,7 +230,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
         allpassState = flushSubnormal(t + allpassCoef * x);
     }
 
-    // 26. String low-pass and its dry mix.
+    // String low-pass and its dry mix.
     if (stringLpOn) {
         const float dry = x;
         const float c = legato ? stringLpGlide.smooth(stringLpCoef) : stringLpCoef;
@@ -239,7 +239,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
         x = p[kStringLp] * dry + (1.f - p[kStringLp]) * y;
     }
 
-    // 27, 28, 29. Clamp, output DC tracker.
+    // Clamp, output DC tracker.
     x = std::fabs(x) <= kFloatMin ? 0.f : clampUnit(x);
     // Without the DC tracker x is already 0 or at least the smallest normal
     // float here; stringLoss is flushed where the note sets it.
@@ -248,7 +248,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
         x = flushSubnormal((float)(x - stringOutDc));
     }
 
-    // 13. Horn read and lip feedback.
+    // The horn: its read (above), low-pass, saturation and lip feedback.
     float hs = 0.f, fb1 = 0.f, fb2 = 0.f, am1 = 0.f, am2 = 0.f;
     if (hornOn) {
         const float inc = bendF * p.hornPitchRatio * amStep;
@@ -276,7 +276,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
         fb2 = (b * p[kHornBr] + a) * hs;
     }
 
-    // 15. Lip clamp.
+    // Lip clamp.
     float fb2c = 0.f, lips = 0.f;
     if (hornOn) {
         const float fb1c = clampUnit(fb1);
@@ -284,7 +284,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
         lips = peLow > 0.5f ? softClip((peLow + 1.f) * 2.5f * fb1c) : fb1c;
     }
 
-    // 19. Horn excitation and write.
+    // Horn excitation and write.
     float hornOut = 0.f;
     if (hornOn) {
         const float lipA = lfo2Value * -0.4f * p[kLfo2ToLipsA];
@@ -307,7 +307,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
         hornToString = 0.f;
     }
 
-    // 30 to 38. Loop gain, pluck and noise excitation, line input.
+    // The string loop: gain, pluck and noise excitation, line input.
     float gain;
     if (halfFreq < 52.f)
         gain = stringLoss + 0.000001f;
@@ -337,12 +337,12 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     }
     stringLine.write(in);
 
-    // 39, 40. Outputs and the string-to-horn term of the next tick.
+    // Outputs and the string-to-horn term of the next tick.
     float sOut = 2.f * x * env * (1.f - p[kLfo2ToStringGain] * lfo2Value) * g;
     float hOut = 2.f * hornOut * env;
     stringToHorn = flushSubnormal(-x * p[kStringXm]);
 
-    // 41. Sub-oscillator.
+    // Sub-oscillator.
     if (p.subOscOn > 0) {
         const float s = (float)sin((double)((float)subOscCounter * subOscStep * (2.f * halfFreq))) * env * 0.91f;
         if (++subOscCounter > subOscPeriod)
@@ -351,11 +351,10 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
         hOut = 0.789f * hOut + s;
     }
 
-    // 42.
     *stringSum += sOut;
     *hornSum += hOut;
 
-    // 43. End of tick.
+    // End of tick: the follower, the control counter, the finished flag.
     const int32_t state = ampEnv.getState();
     if (state > AdsrEnvelope::kDecay) {
         const float m = std::fabs(sOut + hOut);

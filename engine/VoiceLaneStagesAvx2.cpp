@@ -22,4 +22,5 @@
 #define LANE_TARGET
 #endif
 #define LANE_ENTRY(name) name##Avx2
+#define LANE_HALF_WIDTH 0
 #include "VoiceLaneStages.inc"

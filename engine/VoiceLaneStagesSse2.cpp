@@ -16,4 +16,5 @@
 
 #define LANE_TARGET
 #define LANE_ENTRY(name) name##Sse2
+#define LANE_HALF_WIDTH 1
 #include "VoiceLaneStages.inc"

@@ -36,6 +36,10 @@ public:
 
     // Whether the lanes render this patch (everything but legato mode).
     static bool renders(const Params& p);
+    // Whether rendering this many voices in lanes is faster than one after
+    // the other: a group of eight lanes costs about as much as three voices
+    // with AVX2, seven with SSE2.
+    static bool pays(int32_t voices) { return voices >= (activeIsa() == Isa::kAvx2 ? 4 : 8); }
 
     // Renders up to `ticks` ticks of the listed voices (count >= 1, all of
     // one plug-in instance), writing the two sums of tick t to strings[t]
