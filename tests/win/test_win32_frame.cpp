@@ -4,6 +4,7 @@
 // be made (wine without a display).
 #include "GuiTestSupport.h"
 #include "win32/Win32Frame.h"
+#include "win32/Win32PopupMenu.h"
 
 using namespace guitest;
 
@@ -102,3 +103,49 @@ TEST_F(Win32Test, TheWindowShowsTheFramesPicture)
     frame->forget();
 }
 } // namespace
+
+// The system menu built for a kit menu: titles and disabled entries greyed,
+// separators, checks, submenus, and each command naming its entry.
+TEST(Win32Menu, MirrorsTheKitMenuAndNamesTheChoices)
+{
+    LeakCheck leaks;
+    Listener listener;
+    CFrame* frame = new CFrame(CRect(0, 0, 100, 100), kHeadlessWindow, nullptr);
+    COptionMenu* menu = new COptionMenu(CRect(0, 0, 60, 20), &listener, 1, nullptr, nullptr, kCheckStyle);
+    frame->addView(menu);
+    COptionMenu* sub = new COptionMenu(CRect(), &listener, 2, nullptr, nullptr, kCheckStyle);
+    menu->addEntry("Presets", -1, CMenuItem::kTitle | CMenuItem::kDisabled);
+    menu->addEntry("First");
+    menu->addEntry("-", -1, CMenuItem::kSeparator);
+    menu->addEntry(sub, "More");
+    sub->addEntry("Deep");
+    sub->addEntry("Off", -1, CMenuItem::kDisabled);
+    sub->forget();
+    menu->setValue(1.f);
+    {
+        Win32Menu system(menu);
+        HMENU top = system.handle;
+        ASSERT_EQ(GetMenuItemCount(top), 4);
+        EXPECT_TRUE(GetMenuState(top, 0, MF_BYPOSITION) & MF_GRAYED);
+        EXPECT_FALSE(GetMenuState(top, 1, MF_BYPOSITION) & MF_GRAYED);
+        EXPECT_TRUE(GetMenuState(top, 2, MF_BYPOSITION) & MF_SEPARATOR);
+        HMENU inner = GetSubMenu(top, 3);
+        ASSERT_NE(inner, nullptr);
+        ASSERT_EQ(GetMenuItemCount(inner), 2);
+        EXPECT_TRUE(GetMenuState(inner, 1, MF_BYPOSITION) & MF_GRAYED);
+        wchar_t text[32] = {};
+        GetMenuStringW(inner, 0, text, 32, MF_BYPOSITION);
+        EXPECT_STREQ(text, L"Deep");
+        // Each entry's command leads back to its menu and index.
+        const UINT deep = GetMenuItemID(inner, 0);
+        ASSERT_GE(deep, 1u);
+        ASSERT_LE(deep, system.choices.size());
+        EXPECT_EQ(system.choices[deep - 1].menu, sub);
+        EXPECT_EQ(system.choices[deep - 1].index, 0);
+        const UINT first = GetMenuItemID(top, 1);
+        EXPECT_EQ(system.choices[first - 1].menu, menu);
+        EXPECT_EQ(system.choices[first - 1].index, 1);
+        EXPECT_EQ((bool)(GetMenuState(top, 1, MF_BYPOSITION) & MF_CHECKED), menu->isEntryShownChecked(1));
+    }
+    frame->forget();
+}
