@@ -6,6 +6,8 @@
 #include "CTuningControl.h"
 #include "HeldNotes.h"
 #include "ParamId.h"
+#include "myEditor.h"
+#include "support/VstEventList.h"
 
 #include <cmath>
 #include <cstring>
@@ -189,4 +191,28 @@ TEST_F(ViewTest, NoteDisplayPaintsItsBackgroundAtEveryDrawing)
     add(new CNoteDisplay(CRect(0, 0, 80, 20), nullptr, 0, notes, count, back, CColor{255, 255, 255, 255}));
     EXPECT_COLOR(at(1, 1), back);
     EXPECT_COLOR(at(78, 18), back);
+}
+
+// The plug-in's MIDI input reaches the editor's held-note list, with data
+// bytes read as the engine plays them.
+TEST(HeldNotes, TheEditorKeepsThemFromThePluginsMidiInput)
+{
+    struct Editor : myEditor {
+        using myEditor::myEditor;
+        std::vector<int> held() const { return std::vector<int>(heldNotes, heldNotes + heldNoteCount); }
+    };
+    static Editor* made = nullptr;
+    std::unique_ptr<CPlectrane> plug(new CPlectrane(nullptr, [](CPlectrane* p) -> EditorHooks* {
+        made = new Editor(p);
+        return made;
+    }));
+    ASSERT_NE(made, nullptr);
+    VstEventList events;
+    events.add(0, 0x90, 60, 100).add(0, 0x91, 0x80 | 64, 100).add(0, 0x90, 67, 0x80);
+    plug->processEvents(events.events());
+    EXPECT_EQ(made->held(), (std::vector<int>{60, 64})) << "high bits dropped; velocity 0x80 is 0";
+    VstEventList offs;
+    offs.add(0, 0x80, 60, 0);
+    plug->processEvents(offs.events());
+    EXPECT_EQ(made->held(), (std::vector<int>{64}));
 }
