@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -202,13 +204,24 @@ char* readxml(const char* path, size_t* size)
         *size = 0;
     if (!path)
         return nullptr;
-    FILE* f = std::fopen(path, "r");
-    if (!f)
+    // Opened without blocking, so that a FIFO or a device without a writer
+    // cannot hold the caller; only a regular file is read.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return nullptr;
-    char* buffer = nullptr;
     struct stat st;
-    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
-        static_cast<unsigned long long>(st.st_size) <= kMaxXmlFileSize) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* f = fdopen(fd, "r");
+    if (!f) {
+        close(fd);
+        return nullptr;
+    }
+    char* buffer = nullptr;
+    if (st.st_size >= 0 && static_cast<unsigned long long>(st.st_size) <= kMaxXmlFileSize) {
         size_t want = static_cast<size_t>(st.st_size);
         buffer = static_cast<char*>(std::malloc(want + 1));
         if (buffer) {

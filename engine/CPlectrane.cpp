@@ -36,6 +36,7 @@ CPlectrane::CPlectrane(audioMasterCallback audioMaster, EditorFactory makeEditor
     memset(bodyRing, 0, sizeof(bodyRing));
     memset(programs, 0, sizeof(programs));
     memset(&snapshot, 0, sizeof(snapshot));
+    memset(hostValues, 0, sizeof(hostValues));
     memset(eqImpulse, 0, sizeof(eqImpulse));
     memset(eqPlotMagnitudes, 0, sizeof(eqPlotMagnitudes));
     eqPlotFilter.setSampleRate(44100.f);
@@ -135,14 +136,17 @@ VoiceContext CPlectrane::voiceContext()
 
 void CPlectrane::setSampleRate(float rate)
 {
-    // A rate that is not a positive number would divide every rate-
-    // dependent value by zero: the current rate stays.
-    if (!(rate > 0.f) || !std::isfinite(rate))
+    // Rates outside 8 kHz to 768 kHz (or not a number) are refused and the
+    // current rate stays: below, the DC trackers and filters lose their
+    // stability, above, the work buffers' and lines' sizing.
+    if (!(rate >= kMinSampleRate && rate <= kMaxSampleRate))
         rate = sampleRate;
     sampleRate = rate;
     for (CVoice& v : voices)
         v.initialize(2.0 * rate, voiceContext());
-    // A voice rated anew is free: no list may keep it.
+    // A voice rated anew is free, with clear lines: no list may keep it and
+    // no program switch has voice work left.
+    programSwitchRequested.store(false, std::memory_order_relaxed);
     for (CVoice*& v : activeVoices)
         v = nullptr;
     activeCount = 0;

@@ -36,6 +36,8 @@ public:
     static constexpr VstInt32 kUniqueId = 0x4C54726D; // 'LTrm'
     static constexpr int32_t kEqPlotPoints = 10;
     static constexpr int32_t kEqImpulseLength = 192;
+    static constexpr float kMinSampleRate = 8000.f;   // host rates accepted
+    static constexpr float kMaxSampleRate = 768000.f;
 
     // makeEditor builds the editor in the middle of construction, before
     // the presets folder is read (the editor reads the preset files); the
@@ -129,7 +131,7 @@ public:
     static int32_t param_2_host_map[kNumParams];
 
     // --- Members, in the order their life cycle needs. ---
-    uint8_t isLoading = 0;
+    std::atomic<uint8_t> isLoading{0};
     int64_t lastVelocity = 0;
     Params params;
     uint8_t legatoVoiceActive = 0;
@@ -161,6 +163,9 @@ public:
     downsampler stringDecimator, hornDecimator;
     ProgramRecord programs[kNumPrograms];
     ProgramRecord snapshot;
+    // The value last set for each host-visible id, as stored (0..1): what
+    // the host reads back.
+    float hostValues[kNumParams];
     Limiter limiter;
     HighpassChain stringHighpass, hornHighpass;
     // Set by the editor's open and close on the user-interface thread, read
@@ -178,6 +183,8 @@ public:
 private:
     void allocateWorkBuffers(int32_t frames);
     void freeWorkBuffers();
+    void selectProgram(int32_t n, bool evenIfEmpty);
+    void doRequestedVoiceWork();
     void process2X(float* strings, float* horns, int32_t ticks, uint32_t tickOffset, bool lastSlice);
     void renderSlice(float** outputs, int32_t offset, int32_t frames, int channels, bool lastSlice);
     void blockEnd();
@@ -190,6 +197,7 @@ private:
 
     EditorHooks* editorHooks = nullptr;
     std::atomic<bool> hornClearRequested{false};
+    std::atomic<bool> programSwitchRequested{false};
 };
 
 // Legato mode, the one test used by the handlers and the renderer.

@@ -108,11 +108,24 @@ void CPlectrane::process2X(float* strings, float* horns, int32_t ticks, uint32_t
     }
 }
 
-void CPlectrane::processReplacing(float** /*inputs*/, float** outputs, VstInt32 n)
+// Voice work that other threads asked for: the audio thread does it at the
+// start of a block, when no voice is being rendered.
+void CPlectrane::doRequestedVoiceWork()
 {
+    if (programSwitchRequested.exchange(false, std::memory_order_acq_rel)) {
+        // A program switch fades every voice out in 5 ms and clears its lines.
+        for (CVoice& v : voices)
+            v.on_fast_release(getSampleRate());
+        clearVoiceLines();
+    }
     if (hornClearRequested.exchange(false, std::memory_order_acq_rel))
         for (CVoice& v : voices)
             v.clearHornRing();
+}
+
+void CPlectrane::processReplacing(float** /*inputs*/, float** outputs, VstInt32 n)
+{
+    doRequestedVoiceWork();
 
     // 1. Tempo sync of the LFOs, only while one of them is synced.
     if (params.cells[kLfo1Sync] != 0.f || params.cells[kLfo2Sync] != 0.f) {
@@ -255,7 +268,7 @@ void CPlectrane::renderSlice(float** outputs, int32_t offset, int32_t n, int cha
         if (params.apEqOn <= 0.5f) {
             oL *= g;
             oR *= g;
-        } else if (params.apEqMode <= 0.5f) {
+        } else if (!isSaturationModeValue(params.apEqMode)) {
             float dL = 1.9f * outputEqL.process(oL * 1.4f);
             float dR = 1.9f * outputEqR.process(oR * 1.4f);
             limiter.process(dL, dR);

@@ -11,6 +11,7 @@
 #include "ParamTable.h"
 #include "Wavetables.h"
 #include "truncSat.h"
+#include "UnitValue.h"
 
 using namespace ParamIds;
 
@@ -136,9 +137,9 @@ void CPlectrane::computeEqCurve()
 
 void CPlectrane::_setParam(int32_t id, float v)
 {
-    // A value that is not a number or infinite never reaches the engine.
-    if (!std::isfinite(v))
-        return;
+    // Every value is held to 0..1 before it is stored. A tuning id keeps its
+    // sign, which only tells whether a bar is being dragged.
+    v = isTuningId(id) ? std::copysign(unitValue(fabsf(v)), v) : unitValue(v);
     EditorHooks* ed = editorHooks;
 
     // 1. The editor's control bound to the id follows.
@@ -157,6 +158,7 @@ void CPlectrane::_setParam(int32_t id, float v)
                 ed->set_horn_tuner_dirty();
         }
         currentProgram().values[id] = magnitude;
+        hostValues[id] = magnitude;
         return;
     }
 
@@ -210,7 +212,7 @@ void CPlectrane::_setParam(int32_t id, float v)
         params.bendRange = truncToInt(12.f * v + 0.5f);
         break;
     case kLfosAsEnv:
-        params.lfoMode = truncToInt(5.f * v + 0.5f);
+        params.lfoMode = lfoModeOf(v);
         break;
     case kHornPitchTrack: {
         static const float kFixedNotes[3] = {0.f, 72.f, 96.f};
@@ -240,6 +242,7 @@ void CPlectrane::_setParam(int32_t id, float v)
     // sub-oscillator switch.
     if (id >= 0 && id < ParamIds::kHostCount) {
         currentProgram().values[id] = v;
+        hostValues[id] = v;
     } else if (id == ParamIds::kGainMacro || id == ParamIds::kXmModif) {
         const bool gain = id == ParamIds::kGainMacro;
         const float sA = snapshot.values[gain ? 33 : 36];
@@ -300,12 +303,12 @@ void CPlectrane::_setParam(int32_t id, float v)
 void CPlectrane::_setParamAutomated(int32_t id, float value)
 {
     _setParam(id, value);
-    // Refused values (not finite) are not reported either.
-    if (id < 0 || id >= ParamIds::kHostCount || !std::isfinite(value))
+    if (id < 0 || id >= ParamIds::kHostCount)
         return;
+    // The host is told the value as it was stored.
     const int32_t h = param_2_host_map[id];
     if (h <= 177 && audioMaster)
-        audioMaster(&cEffect, audioMasterAutomate, h, 0, nullptr, value);
+        audioMaster(&cEffect, audioMasterAutomate, h, 0, nullptr, hostValues[id]);
 }
 
 void CPlectrane::init()
@@ -367,12 +370,15 @@ static bool validHostIndex(VstInt32 index)
 void CPlectrane::setParameter(VstInt32 index, float value)
 {
     if (validHostIndex(index))
-        _setParam(host_2_param_map[index], value);
+        _setParam(host_2_param_map[index], unitValue(value));
 }
 
+// The host reads back the value it set, not the live value some ids work
+// out from it (id 37, id 9): a host that restores what it read changes
+// nothing.
 float CPlectrane::getParameter(VstInt32 index)
 {
-    return validHostIndex(index) ? _getParam(host_2_param_map[index]) : 0.f;
+    return validHostIndex(index) ? hostValues[host_2_param_map[index]] : 0.f;
 }
 
 void CPlectrane::_getParamDisplay(int32_t id, char* text)

@@ -13,6 +13,7 @@
 #include "MessageBox.h"
 #include "Platform.h"
 #include "PresetPathTable.h"
+#include "UnitValue.h"
 
 using namespace ParamIds;
 
@@ -40,6 +41,13 @@ void copyName(char* dst, const char* src, size_t srcField, size_t maxChars)
     dst[n] = 0;
 }
 
+// Values restored from outside are held to 0..1 like any other value.
+void holdValues(ProgramRecord& p)
+{
+    for (float& v : p.values)
+        v = unitValue(v);
+}
+
 bool isEmptyProgram(const ProgramRecord& p)
 {
     return strnlen(p.name, ProgramRecord::kNameSize) < 2;
@@ -51,7 +59,7 @@ void convertOldRecord(ProgramRecord& dst, const OldProgramRecord& old)
 {
     memset(&dst, 0, sizeof(dst));
     for (int id = 0; id <= 168; id++)
-        dst.values[id] = old.values[id];
+        dst.values[id] = unitValue(old.values[id]);
     dst.values[kFxAb] = 0.f;
     dst.values[kSaAlgo] = 0.f;
     copyName(dst.name, old.name, sizeof(old.name), ProgramRecord::kNameSize - 1);
@@ -78,9 +86,9 @@ bool hasXmlExtension(const char* name)
 
 // Clears isLoading on every way out of a load.
 struct LoadingScope {
-    explicit LoadingScope(uint8_t& flag) : flag(flag) { flag = 1; }
+    explicit LoadingScope(std::atomic<uint8_t>& flag) : flag(flag) { flag = 1; }
     ~LoadingScope() { flag = 0; }
-    uint8_t& flag;
+    std::atomic<uint8_t>& flag;
 };
 
 } // namespace
@@ -89,14 +97,22 @@ PresetPathTable g_presetPaths;
 
 void CPlectrane::setProgram(VstInt32 n)
 {
+    selectProgram(n, false);
+}
+
+// A program selected by the host, by MIDI or by the editor applies nothing
+// when it is empty; one restored from a chunk is the saved state and is
+// applied whatever its name.
+void CPlectrane::selectProgram(int32_t n, bool evenIfEmpty)
+{
     LoadingScope loading(isLoading);
-    for (CVoice& v : voices)
-        v.on_fast_release(getSampleRate());
-    clearVoiceLines();
+    // The voices may be rendering on the audio thread right now: their fast
+    // release and line clearing wait for the start of its next block.
+    programSwitchRequested.store(true, std::memory_order_release);
     if (n < 0 || n >= kNumPrograms)
         return;
     curProgram = n;
-    if (isEmptyProgram(programs[n]))
+    if (!evenIfEmpty && isEmptyProgram(programs[n]))
         return;
     for (int32_t id = 0; id < kNumParams; id++)
         _setParam(id, programs[n].values[id]);
@@ -195,7 +211,8 @@ VstInt32 CPlectrane::setChunk(void* data, VstInt32 size, bool isPreset)
             return 0;
         if (size == recordBytes) {
             memcpy(&currentProgram(), data, sizeof(ProgramRecord));
-            setProgram(curProgram);
+            holdValues(currentProgram());
+            selectProgram(curProgram, true);
             return 1;
         }
         MessageBox(0, "Beware old size, we try to load it anyway!", "Error!", 0);
@@ -208,7 +225,7 @@ VstInt32 CPlectrane::setChunk(void* data, VstInt32 size, bool isPreset)
         char name[ProgramRecord::kNameSize];
         copyName(name, currentProgram().name, sizeof(name), ProgramRecord::kNameSize - 1);
         setProgramName(name);
-        setProgram(curProgram);
+        selectProgram(curProgram, true);
         return 1;
     }
 
@@ -220,6 +237,8 @@ VstInt32 CPlectrane::setChunk(void* data, VstInt32 size, bool isPreset)
         return 0;
     if (size == kBankBytes) {
         memcpy(programs, data, (size_t)kBankBytes);
+        for (ProgramRecord& p : programs)
+            holdValues(p);
     } else if (size == kOldBankBytes) {
         memset(programs, 0, sizeof(programs));
         const OldProgramRecord* old = (const OldProgramRecord*)data;
@@ -239,7 +258,7 @@ VstInt32 CPlectrane::setChunk(void* data, VstInt32 size, bool isPreset)
     getHostProductString(host);
     host[kVstMaxProductStrLen] = 0;
     if (strcmp(host, "Tracktion") != 0)
-        setProgram(0);
+        selectProgram(0, true);
     return 1;
 }
 

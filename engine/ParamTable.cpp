@@ -339,7 +339,7 @@ void formatValue(Text& t, ParamForm form, int id, float v, const ParamReader& re
         t.fixed(v, 2);
         break;
     case F::OnOff:
-        t.put(v >= 0.5f ? "ON" : "OFF");
+        t.put(switchIsOn(id, v) ? "ON" : "OFF");
         break;
     case F::LfoRate:
         // The LFO's sync id follows its rate and type ids.
@@ -409,13 +409,11 @@ void formatValue(Text& t, ParamForm form, int id, float v, const ParamReader& re
         t.fixed(200.0f * v - 100.0f, 0);
         break;
     case F::LfoMode: {
-        static const char* const kModes[] = {"RUN = OFF", "DOWN 1", "UP 1", "DOWN 2", "UP 2"};
-        static const float kBelow[] = {1.0f / 6.0f, 1.0f / 3.0f, 1.0f / 2.0f, 2.0f / 3.0f, 5.0f / 6.0f};
-        const char* mode = "UP 1 UP 2";
-        for (int i = 4; i >= 0; i--)
-            if (v < kBelow[i])
-                mode = kModes[i];
-        t.put(mode);
+        // The text names the mode the engine runs for the value.
+        static const char* const kModes[] = {"RUN = OFF", "DOWN 1", "UP 1", "DOWN 2", "UP 2", "UP 1 UP 2"};
+        const int mode = lfoModeOf(v);
+        if (mode >= 0 && mode <= 5)
+            t.put(kModes[mode]);
         break;
     }
     case F::Legato:
@@ -463,7 +461,7 @@ void formatValue(Text& t, ParamForm form, int id, float v, const ParamReader& re
         t.fixed(v * v * 6900.0f + 100.0f, 2).put(" Hz");
         break;
     case F::EqPosition:
-        t.put(v >= 0.5f ? "post limiter" : "pre limiter");
+        t.put(isSaturationModeValue(v) ? "post limiter" : "pre limiter");
         break;
     case F::GainMacro:
         t.put(" Gain A ").fixed(reader.value(33), 3).put("<>").fixed(reader.value(43), 3).put(" B");
@@ -480,6 +478,16 @@ void formatValue(Text& t, ParamForm form, int id, float v, const ParamReader& re
 } // namespace
 
 constexpr std::array<const char*, ParamTableSize::kPresetKeyCount> list = buildKeyList();
+
+int lfoModeOf(float v)
+{
+    return truncToInt(5.0f * v + 0.5f);
+}
+
+bool switchIsOn(int id, float v)
+{
+    return id == P::kLipsMoreAm ? v >= 0.5f : v > 0.5f;
+}
 
 const char* paramKey(int id)
 {

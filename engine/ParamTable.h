@@ -89,3 +89,17 @@ ParamForm paramForm(int id);           // None for ids outside the table
 // The legato switch (id 88) is on from 0.5 up; the display, the MIDI
 // handlers and the renderer all decide with this one test.
 constexpr bool isLegatoValue(float v) { return v >= 0.5f; }
+
+// The output section's mode (id 176): above 0.5 the saturation mode
+// (saturation, limiter, then the EQ: "post limiter"), else the EQ before
+// the limiter. The renderer and the value text decide with this one test.
+constexpr bool isSaturationModeValue(float v) { return v > 0.5f; }
+
+// The LFO mode of id 84, 0 to 5 for values 0 to 1: the renderer's mode and
+// the one the value text names.
+int lfoModeOf(float v);
+
+// The engine's test of a switch shown "ON"/"OFF": on above 0.5, except id 90
+// (Lips ++AM), which is on from 0.5 up; the value text follows it, so that
+// a value of exactly 0.5 is named as it plays.
+bool switchIsOn(int id, float v);

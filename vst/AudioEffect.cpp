@@ -1,5 +1,6 @@
 #include "AudioEffect.h"
 
+#include <cstdint>
 #include <cstring>
 
 void vst_strncpy(char* dst, const char* src, size_t size)
@@ -169,7 +170,9 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
             return 0;
         return getChunk((void**)ptr, index != 0);
     case effSetChunk:
-        return setChunk(ptr, (VstInt32)value, index != 0);
+        // A size beyond 32 bits is passed on as -1, which every chunk
+        // reader refuses, rather than cut to its low bits.
+        return setChunk(ptr, (value >= 0 && value <= INT32_MAX) ? (VstInt32)value : -1, index != 0);
     default:
         return 0;
     }
@@ -220,9 +223,12 @@ void VSTCALLBACK AudioEffect::setParameterClass(AEffect* e, VstInt32 index, floa
 // replacing call; an accumulating host gets silence added, never garbage.
 void VSTCALLBACK AudioEffect::processClassAccumulating(AEffect*, float**, float**, VstInt32) {}
 
+// Every call reaches the plug-in, also one of no frames or without output
+// buffers: it still ends its block (drops the queued events, runs its
+// block-end updates) and writes nothing.
 void VSTCALLBACK AudioEffect::processClassReplacing(AEffect* e, float** inputs, float** outputs, VstInt32 sampleFrames)
 {
-    if (!e || !e->object || !outputs || sampleFrames <= 0)
+    if (!e || !e->object)
         return;
     ((AudioEffect*)e->object)->processReplacing(inputs, outputs, sampleFrames);
 }

@@ -3,6 +3,8 @@
 // and offers the calls back to the host.
 #pragma once
 
+#include <atomic>
+
 #include "AEffEditor.h"
 #include "VstAbi.h"
 
@@ -68,7 +70,8 @@ protected:
     VstInt32 blockSize = 1024;
     VstInt32 numPrograms;
     VstInt32 numParams;
-    VstInt32 curProgram = 0;
+    // Written by program calls on any thread, read on the audio thread.
+    std::atomic<VstInt32> curProgram{0};
     AEffect cEffect;
 
     VstIntPtr callHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,

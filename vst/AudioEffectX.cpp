@@ -11,7 +11,7 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
     case effProcessEvents:
         return ptr ? processEvents((VstEvents*)ptr) : 0;
     case effCanBeAutomated:
-        return canParameterBeAutomated(index) ? 1 : 0;
+        return (index >= 0 && index < numParams && canParameterBeAutomated(index)) ? 1 : 0;
     case effString2Parameter:
         return ptr ? (string2parameter(index, (char*)ptr) ? 1 : 0) : 0;
     case effGetProgramNameIndexed:

@@ -127,7 +127,8 @@ struct Arguments {
     std::vector<std::string> positional;
     double rate = 44100.0;
     int32_t block = 512;
-    int32_t program = -1;
+    int32_t program = 0;
+    bool hasProgram = false; // --program given
     std::string chunk, bankChunk, preset;
     bool initValues = false;
     std::vector<std::pair<int32_t, float>> sets; // --set ID=VALUE, in order
@@ -245,6 +246,7 @@ bool parseArguments(int argc, char** argv, int first, const std::vector<std::str
             ok = parseInteger(arg, value, &a->block, error);
         } else if (arg == "--program") {
             ok = parseInteger(arg, value, &a->program, error);
+            a->hasProgram = true;
         } else if (arg == "--idle") {
             ok = parseInteger(arg, value, &a->idles, error);
         } else if (arg == "--cycles") {
@@ -315,9 +317,7 @@ void applyInitValues(PluginHost& host)
 
 bool selectProgram(PluginHost& host, int32_t program, std::string* error)
 {
-    if (program < 0)
-        return true;
-    if (program >= host.effect()->numPrograms) {
+    if (program < 0 || program >= host.effect()->numPrograms) {
         *error = "--program must lie between 0 and " + std::to_string(host.effect()->numPrograms - 1);
         return false;
     }
@@ -326,8 +326,9 @@ bool selectProgram(PluginHost& host, int32_t program, std::string* error)
 }
 
 // The plug-in treats a program whose name is shorter than two characters
-// as empty: selecting it, or loading a chunk into it, applies none of its
-// values. Worth a word, as the render would otherwise be silently unchanged.
+// as empty: selecting it applies none of its values (a chunk restored into
+// it does). Worth a word, as a render would otherwise be silently
+// unchanged.
 void warnIfUnnamed(PluginHost& host)
 {
     if (host.programName().size() < 2)
@@ -351,7 +352,6 @@ bool loadChunkFile(PluginHost& host, const std::string& path, bool isPreset, std
                  " (" + std::to_string(bytes.size()) + " bytes)";
         return false;
     }
-    warnIfUnnamed(host);
     return true;
 }
 
@@ -364,8 +364,11 @@ bool applyState(PluginHost& host, const Arguments& a, std::string* error)
     host.setBlockSize(a.block);
     if (!a.bankChunk.empty() && !loadChunkFile(host, a.bankChunk, false, error))
         return false;
-    if (!selectProgram(host, a.program, error))
-        return false;
+    if (a.hasProgram) {
+        if (!selectProgram(host, a.program, error))
+            return false;
+        warnIfUnnamed(host);
+    }
     if (a.initValues)
         applyInitValues(host);
     if (!a.chunk.empty() && !loadChunkFile(host, a.chunk, true, error))
@@ -533,8 +536,6 @@ int chunkCommand(int argc, char** argv, bool save)
             return failure("the plug-in gave no " + std::string(kind) + " chunk");
         if (!writeFile(path, chunk, &error))
             return failure(error);
-        if (!a.bank)
-            warnIfUnnamed(*host);
         printf("wrote the %s chunk (%zu bytes) to %s\n", kind, chunk.size(), path.c_str());
     } else if (chunk == bytes) {
         printf("the plug-in gives back the same %zu bytes\n", chunk.size());

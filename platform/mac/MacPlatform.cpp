@@ -1,13 +1,17 @@
 #include "MacPlatform.h"
 
 #include "BackupFolder.h"
+#include "FileLock.h"
 #include "WebAddress.h"
+
+#include <memory>
 
 namespace {
 
 const char* const kProduct = "Tessarine";
 const char* const kVendorFolder = "Kestrune Data";
 const char* const kCheckFile = "installCheck.plist";
+const char* const kLockFile = "installLock";
 const char* const kVersionKey = "installVersion";
 const char* const kRsync = "/usr/bin/rsync";
 const int kBackupAttempts = 1000;
@@ -75,6 +79,21 @@ void MacPlatform::init()
     const std::string appSupport = system_.applicationSupportFolder();
     const std::string library = system_.libraryFolder();
     const std::string checkFile = isAbsolute(appSupport) ? dataFolderLocked() + kCheckFile : std::string();
+
+    // Other processes (a host and its plug-in validator or scanner) may
+    // start at the same time: the check, the copies and the record are one
+    // step, and a process that waited here finds the install done. Without
+    // the lock the install still runs, as it did before there was one.
+    std::unique_ptr<FileLock> installLock;
+    if (!checkFile.empty()) {
+        const std::string lockFile = dataFolderLocked() + kLockFile;
+        std::string error;
+        if (system_.createDirectories(dataFolderLocked(), error)) {
+            installLock.reset(new FileLock(lockFile));
+            if (!installLock->held())
+                system_.log("Tessarine: Cannot lock " + lockFile + ": " + installLock->error());
+        }
+    }
 
     bool force = true;
     std::map<std::string, std::string> record;

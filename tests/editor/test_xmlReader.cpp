@@ -3,10 +3,14 @@
 // and reading from files.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "xmlReader.h"
@@ -279,12 +283,30 @@ TEST_F(XmlFile, PresetWithLinkBlock)
 
 TEST_F(XmlFile, WhatCannotBeRead)
 {
-    EXPECT_EQ(readXML((dir + "/missing.xml").c_str()), nullptr);
+    const std::string fifo = dir + "/pipe.xml";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        const char* kind;
+        std::string path;
+    } kinds[] = {
+        {"missing", dir + "/missing.xml"},
+        {"folder", dir},
+        {"device", "/dev/null"},
+        {"FIFO without a writer", fifo},
+        {"empty", write("empty.xml", "")},
+        {"broken", write("broken.xml", "<GUI><knob x=\"1\"")},
+    };
+    for (const auto& k : kinds) {
+        // A reader that blocks is let go after two seconds by opening the
+        // FIFO's other end, and the wait counts as a failure.
+        auto read = std::async(std::launch::async, [&] { return readXML(k.path.c_str()); });
+        const bool blocked = read.wait_for(std::chrono::seconds(2)) == std::future_status::timeout;
+        if (blocked)
+            close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+        EXPECT_FALSE(blocked) << k.kind;
+        EXPECT_EQ(read.get(), nullptr) << k.kind;
+    }
     EXPECT_EQ(readXML(nullptr), nullptr);
-    EXPECT_EQ(readXML(dir.c_str()), nullptr);  // a folder
-    EXPECT_EQ(readXML("/dev/null"), nullptr);  // a device
-    EXPECT_EQ(readXML(write("empty.xml", "").c_str()), nullptr);
-    EXPECT_EQ(readXML(write("broken.xml", "<GUI><knob x=\"1\"").c_str()), nullptr);
 
     // Larger than the cap: not read at all (a sparse file costs no disk).
     std::string big = write("big.xml", "<a/>");

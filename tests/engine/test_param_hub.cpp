@@ -55,8 +55,8 @@ TEST_F(ParamHub, DerivedValuesTable)
         plug->_setParam(58, v);
         EXPECT_EQ(plug->polyLimit, limit) << v;
     }
-    plug->_setParam(58, 5.f); // out of the cases: unchanged
-    EXPECT_EQ(plug->polyLimit, 4);
+    plug->_setParam(58, 5.f); // held to 1 like every value: 16 voices
+    EXPECT_EQ(plug->polyLimit, 16);
 
     const std::pair<float, float> fixed[] = {{0.5f, 72.f}, {1.f, 96.f}, {0.2f, 0.f}};
     for (auto [v, note] : fixed) {
@@ -157,11 +157,15 @@ TEST_F(ParamHub, InternalIdsAndBadValues)
     for (int id : {178, 181, 182, 183, -1, 100000})
         EXPECT_EQ(plug->_getParam(id), 0.f) << id;
 
-    plug->_setParam(10, 0.25f);
-    for (float bad : {NAN, INFINITY, -INFINITY}) {
-        plug->_setParam(10, bad);
-        EXPECT_FLOAT_EQ(plug->_getParam(10), 0.25f);
-        EXPECT_FLOAT_EQ(plug->currentProgram().values[10], 0.25f);
+    // A value that is not a finite number becomes 0; one beyond 0..1 is
+    // held at the nearer end, in the live value and in the program.
+    const std::pair<float, float> held[] = {{NAN, 0.f}, {INFINITY, 0.f}, {-INFINITY, 0.f},
+                                            {-0.5f, 0.f}, {1000.f, 1.f}, {0.25f, 0.25f}};
+    for (auto [value, stored] : held) {
+        plug->_setParam(10, 0.5f);
+        plug->_setParam(10, value);
+        EXPECT_FLOAT_EQ(plug->_getParam(10), stored) << value;
+        EXPECT_FLOAT_EQ(plug->currentProgram().values[10], stored) << value;
     }
     plug->setEditorHooks(nullptr);
 }

@@ -239,7 +239,9 @@ struct Sample {
 // run free and the macros show their targets at 0).
 const std::map<std::string, std::vector<Sample>> kFormSamples = {
     {"number", {{0.0f, "0.00"}, {0.333f, "0.33"}, {1.0f, "1.00"}, {-0.25f, "-0.25"}, {2.5f, "2.50"}}},
-    {"on-off", {{0.0f, "OFF"}, {0.49f, "OFF"}, {0.5f, "ON"}, {1.0f, "ON"}}},
+    // Exactly 0.5 follows each switch's own test (checked against the sound
+    // through the plug-in binary).
+    {"on-off", {{0.0f, "OFF"}, {0.49f, "OFF"}, {0.51f, "ON"}, {1.0f, "ON"}}},
     {"LFO rate", {{0.0f, "0.01"}, {0.5f, "5.26"}, {1.0f, "21.00"}}},
     {"LFO type", {{0.0f, "SIN"}, {0.12f, "SIN"}, {0.13f, "TRI"}, {0.25f, "TRI"}, {0.5f, "SQR"},
                   {0.75f, "RAMP UP"}, {1.0f, "RAMP DOWN"}, {-0.2f, "SIN"}, {-0.4f, "unknown"}, {1.2f, "unknown"}}},
@@ -261,7 +263,7 @@ const std::map<std::string, std::vector<Sample>> kFormSamples = {
     {"sustain", {{0.0f, "0"}, {0.9f, "90"}, {1.0f, "100"}}},
     {"voices", {{0.0f, "2"}, {0.07f, "2"}, {0.08f, "4"}, {0.5f, "10"}, {1.0f, "16"}, {-0.1f, "2"}, {1.1f, "unknown"}}},
     {"master pitch", {{0.0f, "-100"}, {0.25f, "-50"}, {0.5f, "0"}, {1.0f, "100"}, {-0.1f, "-120"}}},
-    {"LFO mode", {{0.0f, "RUN = OFF"}, {0.1f, "RUN = OFF"}, {1.0f / 6.0f, "DOWN 1"}, {0.2f, "DOWN 1"},
+    {"LFO mode", {{0.0f, "RUN = OFF"}, {0.09f, "RUN = OFF"}, {0.1f, "DOWN 1"}, {1.0f / 6.0f, "DOWN 1"}, {0.2f, "DOWN 1"},
                   {0.4f, "UP 1"}, {0.5f, "DOWN 2"}, {0.6f, "DOWN 2"}, {0.8f, "UP 2"}, {1.0f, "UP 1 UP 2"}}},
     {"legato", {{0.0f, "Poly On"}, {0.49f, "Poly On"}, {0.5f, "Mono On"}, {1.0f, "Mono On"}, {-1.4f, "Poly On"},
                 {1.5f, "unknown"}, {-1.5f, "unknown"}}},
@@ -274,7 +276,7 @@ const std::map<std::string, std::vector<Sample>> kFormSamples = {
     {"shelf gain", {{0.0f, "-12 dB"}, {0.5f, "0 dB"}, {0.75f, "6 dB"}, {1.0f, "12 dB"}}},
     {"low corner", {{0.0f, "50.00  Hz"}, {0.5f, "775.00  Hz"}, {1.0f, "2950.00  Hz"}}},
     {"high corner", {{0.0f, "100.00 Hz"}, {0.5f, "1825.00 Hz"}, {1.0f, "7000.00 Hz"}}},
-    {"EQ position", {{0.0f, "pre limiter"}, {0.49f, "pre limiter"}, {0.5f, "post limiter"}, {1.0f, "post limiter"}}},
+    {"EQ position", {{0.0f, "pre limiter"}, {0.5f, "pre limiter"}, {0.51f, "post limiter"}, {1.0f, "post limiter"}}},
     {"gain macro", {{0.5f, " Gain A 0.000<>0.000 B"}}},
     {"XM macro", {{0.5f, "XM To B 0.000<>0.000 A"}}},
     {"none", {{0.0f, "0.00"}, {0.7f, "0.00"}}},

@@ -24,12 +24,13 @@ inline std::string toolPath()
     return plugin.substr(0, plugin.rfind('/') + 1) + "tessarine-host";
 }
 
-// Runs the tool; returns its exit code and what it printed (standard output
-// and standard error) in *out.
-inline int runTool(const std::string& arguments, std::string* out = nullptr)
+// Runs the tool, in `folder` when one is given; returns its exit code and
+// what it printed (standard output and standard error) in *out.
+inline int runTool(const std::string& arguments, std::string* out = nullptr, const std::string& folder = "")
 {
     const std::string log = tempPath("tool.log");
-    const std::string command = "'" + toolPath() + "' " + arguments + " >'" + log + "' 2>&1";
+    const std::string command = (folder.empty() ? "" : "cd '" + folder + "' && ") + "'" + toolPath() + "' " +
+                                arguments + " >'" + log + "' 2>&1";
     const int status = std::system(command.c_str());
     if (out) {
         std::ifstream in(log);

@@ -228,36 +228,36 @@ TEST_F(FactorySkin, EveryParameterControlFollowsTheHost)
     }
 }
 
+// Every knob, button, switch and slider of a parameter, dragged or clicked
+// with the pointer. Left out: the menus (their pop-up is the wizard test's),
+// id 95 (the product editor chooses between its two controls) and the
+// tuning switches 28, 29, 39 and 40, which step like knobs once the product
+// editor sets their mode (the others take the position under the pointer).
 TEST_F(FactorySkin, DraggedControlsChangeTheirParameterAndTheHostSeesIt)
 {
     const std::vector<SkinControl> controls = factoryControls();
-    for (const char* kind : {"knob", "onoff", "vswitch", "slider"}) {
-        // The tuning switches (28, 29, 39, 40) step like knobs once the
-        // product editor sets their mode; the others take the position
-        // under the pointer.
-        const SkinControl* c = nullptr;
-        for (const SkinControl& k : controls)
-            if (k.element == kind && !c && (k.element != "vswitch" || k.id == 41))
-                c = &k;
-        ASSERT_NE(c, nullptr) << kind;
-        SCOPED_TRACE(std::string(kind) + " of id " + std::to_string(c->id));
-        host->setParameter(c->id, 0.f);
-        settle();
+    ASSERT_FALSE(controls.empty());
+    for (const SkinControl& c : controls) {
+        if (c.element == "optionmenu" || c.id == 95 || c.id == 28 || c.id == 29 || c.id == 39 || c.id == 40)
+            continue;
+        SCOPED_TRACE(c.element + " of id " + std::to_string(c.id));
+        host->setParameter(c.id, 0.f);
+        settle(1);
         host->clearRecords();
-        const int x = c->x + c->w / 2, y = c->y + c->h / 2;
-        const std::string low = std::to_string(c->x + 2) + " " + std::to_string(c->y + c->h - 2);
-        if (c->element == "knob" || c->element == "slider") // up and to the right: both rise
+        const int x = c.x + c.w / 2, y = c.y + c.h / 2;
+        const std::string low = std::to_string(c.x + 2) + " " + std::to_string(c.y + c.h - 2);
+        if (c.element == "knob" || c.element == "slider") // up and to the right: both rise
             xdotool("mousemove @ " + low + " mousedown 1 mousemove @ " + std::to_string(x) + " " + std::to_string(y - 40)
-                    + " mousemove @ " + std::to_string(c->x + c->w - 1) + " " + std::to_string(y - 80) + " mouseup 1");
+                    + " mousemove @ " + std::to_string(c.x + c.w - 1) + " " + std::to_string(y - 80) + " mouseup 1");
         else
             xdotool("mousemove @ " + low + " click 1");
-        for (int i = 0; i < 400 && !automated(c->id); ++i) {
+        for (int i = 0; i < 400 && !automated(c.id); ++i) {
             settle(1);
-            usleep(5000);
+            usleep(2000);
         }
-        settle(4);
-        EXPECT_TRUE(automated(c->id));
-        EXPECT_GT(host->getParameter(c->id), 0.f);
+        settle(2);
+        EXPECT_TRUE(automated(c.id));
+        EXPECT_GT(host->getParameter(c.id), 0.f);
     }
 }
 

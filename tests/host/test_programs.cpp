@@ -176,3 +176,32 @@ TEST_F(Programs, PatchChunkInfo)
     EXPECT_EQ(info.pluginVersion, 2014);
     EXPECT_EQ(info.numElements, 178);
 }
+
+// A project saved on a program without a name gets its sound back: a chunk
+// is the saved state and is applied whatever the name of the program
+// selected at its end (program chunk: the current one; bank: program 0).
+TEST(ProgramChunks, RestoreTheValuesOfAnUnnamedProgram)
+{
+    const struct {
+        const char* name;
+        bool isPreset;
+        int32_t program;
+    } cases[] = {{"program chunk", true, 3}, {"bank chunk", false, 0}};
+    for (const auto& c : cases) {
+        auto saved = openPlugin();
+        ASSERT_TRUE(saved);
+        saved->setProgram(c.program);
+        saved->setProgramName("");
+        for (int id = 0; id < 178; id++)
+            saved->setParameter(id, (float)((id * 37) % 100) / 100.f);
+        const std::vector<uint8_t> chunk = saved->getChunk(c.isPreset);
+
+        auto restored = openPlugin();
+        ASSERT_TRUE(restored);
+        restored->setProgram(c.program);
+        ASSERT_EQ(restored->setChunk(chunk, c.isPreset), 1) << c.name;
+        EXPECT_EQ(restored->getProgram(), c.program) << c.name;
+        for (int id = 0; id < 178; id++)
+            EXPECT_FLOAT_EQ(restored->getParameter(id), saved->getParameter(id)) << c.name << " id " << id;
+    }
+}

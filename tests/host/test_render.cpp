@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -357,6 +359,7 @@ TEST_F(RenderTool, RefusesBadInput)
         {render + " --tail", 1, "needs a value"},
         {render + " --tail -1", 1, "tail"},
         {render + " --program 512", 1, "--program"},
+        {render + " --program -1", 1, "--program"},
         {render + " --loud", 1, "unknown option"},
         {render + " --set 59", 1, "ID=VALUE"},
         {render + " --set 178=1", 1, "between 0 and 177"},
@@ -450,4 +453,44 @@ TEST(Render, SameRenderComparesBitPatterns)
         EXPECT_FALSE(sameRender(a, b, &difference)) << c.where;
         EXPECT_NE(difference.find(c.where), std::string::npos) << difference;
     }
+}
+
+// Two renders of the same input are the same bytes, also when they are
+// written in different seconds (the file carries no time of writing).
+TEST_F(RenderTool, RendersAreReproducibleByteForByte)
+{
+    const std::string second = tempPath("again.wav");
+    const std::string arguments = " --tail 0.2 --init-values" + soundingOptions();
+    std::string out;
+    ASSERT_EQ(runTool("render " + plugin + " " + midi + " " + wav + arguments, &out), 0) << out;
+    const time_t first = time(nullptr);
+    while (time(nullptr) == first)
+        usleep(20000);
+    ASSERT_EQ(runTool("render " + plugin + " " + midi + " '" + second + "'" + arguments, &out), 0) << out;
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string a = bytes(wavPath), b = bytes(second);
+    EXPECT_GT(a.size(), 1000u);
+    EXPECT_TRUE(a == b);
+    std::remove(second.c_str());
+}
+
+// What a new user types first: the plug-in named by its plain file name
+// from the folder it lies in, and a program without a name, whose values
+// selecting it does not apply, named in a warning.
+TEST_F(RenderTool, PlainFileNamesAndUnnamedPrograms)
+{
+    const std::string path = TESSARINE_PLUGIN_PATH;
+    const std::string folder = path.substr(0, path.rfind('/'));
+    const std::string file = path.substr(path.rfind('/') + 1);
+    std::string out;
+    EXPECT_EQ(runTool("info " + file, &out, folder), 0) << out;
+    EXPECT_NE(out.find("Tessarine"), std::string::npos) << out;
+
+    EXPECT_EQ(runTool("render " + plugin + " " + midi + " " + wav + " --tail 0.1 --program 511", &out), 0) << out;
+    EXPECT_NE(out.find("program 511 has no name"), std::string::npos) << out;
+    EXPECT_EQ(runTool("render " + plugin + " " + midi + " " + wav + " --tail 0.1 --program 0", &out), 0) << out;
+    EXPECT_EQ(out.find("no name"), std::string::npos) << out;
 }

@@ -21,7 +21,6 @@
 #include <functional>
 #include <map>
 #include <mutex>
-#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
@@ -192,34 +191,18 @@ TEST_F(LinuxPlatformTest, TwoProcessesStartingTogetherInstallOnce)
     // The first process holds on after noticing the update until the second
     // one has started its own install.
     const std::string started = home.path() + "second started";
-    pid_t children[2];
-    for (int i = 0; i < 2; ++i) {
-        if (i == 1)
-            usleep(50000);
-        children[i] = fork();
-        ASSERT_GE(children[i], 0);
-        if (children[i] == 0) {
-            LinuxPlatform::Config c = config("1.1.0", factory);
-            const std::string logFile = home.path() + "log" + std::to_string(i);
-            c.log = [&, i](const std::string& line) {
-                std::ofstream(logFile, std::ios::app) << line << "\n";
-                if (i == 0 && line.find("version has changed") != std::string::npos) {
-                    for (int wait = 0; wait < 200 && !isFile(started); ++wait)
-                        usleep(10000);
-                    usleep(100000);
-                }
-            };
-            if (i == 1)
-                writeText(started, "");
-            LinuxPlatform(c).init();
-            _exit(0);
-        }
-    }
-    for (pid_t child : children) {
-        int status = -1;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    const std::vector<int> codes = runTwoProcesses(started, [&](int i) {
+        LinuxPlatform::Config c = config("1.1.0", factory);
+        const std::string logFile = home.path() + "log" + std::to_string(i);
+        c.log = [&, i](const std::string& line) {
+            std::ofstream(logFile, std::ios::app) << line << "\n";
+            if (i == 0 && line.find("version has changed") != std::string::npos)
+                waitForTheSecondProcess(started);
+        };
+        LinuxPlatform(c).init();
+        return 0;
+    });
+    EXPECT_EQ(codes, (std::vector<int>{0, 0}));
     EXPECT_TRUE(readText(presets() + "Factory.xml") == factory);
     const auto kept = backups();
     ASSERT_EQ(kept.size(), 1u);

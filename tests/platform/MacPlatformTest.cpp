@@ -151,6 +151,45 @@ TEST_F(MacPlatformTest, NoUpdateReplacesAnEarlierBackup)
     EXPECT_EQ(readText(presets() + "_Backup/1.0.0/Factory.xml"), "edit A, by the user");
 }
 
+#if !defined(TESSARINE_COCOA_TESTS)
+// The first process holds on after noticing the update until the second
+// one has started.
+class PausingSystem : public MacTestSystem {
+public:
+    PausingSystem(const std::string& home, std::string started) : MacTestSystem(home), started_(std::move(started)) {}
+    void log(const std::string& line) override
+    {
+        MacTestSystem::log(line);
+        if (!started_.empty() && line.find("version has changed") != std::string::npos)
+            waitForTheSecondProcess(started_);
+    }
+
+private:
+    std::string started_;
+};
+
+TEST_F(MacPlatformTest, TwoProcessesStartingTogetherInstallOnce)
+{
+    MacPlatform(system).init();
+    writeText(presets() + "Factory.xml", "my changes, longer than the factory text");
+    changeFactoryPreset("<SETTINGS>1.1.0</SETTINGS>\n");
+    const std::string started = root.path() + "second started";
+    const std::vector<int> copies = runTwoProcesses(started, [&](int i) {
+        PausingSystem child(home, i == 0 ? started : std::string());
+        child.bundleResources = system.bundleResources;
+        child.bundleVersion = "1.1.0";
+        MacPlatform(child).init();
+        return static_cast<int>(child.tasks.size()); // the copies it ran
+    });
+    EXPECT_EQ(copies[0], 2);
+    EXPECT_EQ(copies[1], 0) << "the second process finds the install done";
+    EXPECT_EQ(readText(presets() + "Factory.xml"), "<SETTINGS>1.1.0</SETTINGS>\n");
+    EXPECT_EQ(filesUnder(presets() + "_Backup"),
+              (std::map<std::string, std::string>{{"1.0.0/Factory.xml", "my changes, longer than the factory text"}}));
+    EXPECT_EQ(recordedVersion(), "1.1.0");
+}
+#endif
+
 TEST_F(MacPlatformTest, BrokenBundlesAreRefusedAndNothingIsRecorded)
 {
     struct Case {

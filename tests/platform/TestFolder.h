@@ -9,7 +9,10 @@
 #include <ftw.h>
 #include <sstream>
 #include <string>
+#include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <vector>
 #include <unistd.h>
 
 class TestFolder {
@@ -137,6 +140,40 @@ inline std::map<std::string, std::string> filesUnder(const std::string& folder)
     };
     Walk::into(folder.back() == '/' ? folder : folder + "/", "", found);
     return found;
+}
+
+// Two processes starting the install together, as a host and its plug-in
+// scanner do: body(0) runs in a forked process, body(1) in another one
+// 50 ms later, which first makes the file started. The exit codes, -1 for a
+// process that did not end normally.
+inline std::vector<int> runTwoProcesses(const std::string& started, const std::function<int(int)>& body)
+{
+    pid_t children[2];
+    for (int i = 0; i < 2; ++i) {
+        if (i == 1)
+            usleep(50000);
+        children[i] = fork();
+        if (children[i] == 0) {
+            if (i == 1)
+                writeText(started, "");
+            _exit(body(i));
+        }
+    }
+    std::vector<int> codes;
+    for (pid_t child : children) {
+        int status = -1;
+        codes.push_back(child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    }
+    return codes;
+}
+
+// The first process's pause after it noticed the update: until the second
+// one has started (at most two seconds), and a tenth of a second more.
+inline void waitForTheSecondProcess(const std::string& started)
+{
+    for (int wait = 0; wait < 200 && !isFile(started); ++wait)
+        usleep(10000);
+    usleep(100000);
 }
 
 // Waits until a program the test started in the background has made the

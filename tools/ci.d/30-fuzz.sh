@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes the XML reader and the expression evaluator, the first code that
-# reads files from outside, with libFuzzer under AddressSanitizer and
+# Fuzzes the XML reader, the expression evaluator and the preset reader, the
+# code that reads files from outside, with libFuzzer under AddressSanitizer and
 # UndefinedBehaviorSanitizer. Each target gets its own small build (clang,
 # outside the main CMake build) and runs for FUZZ_SECONDS (default 60),
 # starting from the seed corpus in tests/fuzz/corpus/<target>/. A crash fails
@@ -15,15 +15,18 @@ mkdir -p "$out"
 
 flags=(-std=c++17 -g -O1 -Wall -Wextra -ffp-contract=off -fno-fast-math
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-       -fno-omit-frame-pointer -I"$top/editor" -I"$top/engine")
+       -fno-omit-frame-pointer -I"$top/editor" -I"$top/editor/presets" -I"$top/engine")
 sources=("$top/editor/xmlReader.cpp" "$top/editor/KetCalc.cpp")
+preset_sources=("$top/editor/presets/PresetFile.cpp" "$top/engine/ParamTable.cpp")
 
-for target in xml ketcalc; do
+for target in xml ketcalc preset; do
   echo "-- building fuzz_$target"
-  "$cxx" "${flags[@]}" "$top/tests/fuzz/fuzz_$target.cpp" "${sources[@]}" -o "$out/fuzz_$target"
+  extra=()
+  [ "$target" = preset ] && extra=("${preset_sources[@]}")
+  "$cxx" "${flags[@]}" "$top/tests/fuzz/fuzz_$target.cpp" "${sources[@]}" "${extra[@]}" -o "$out/fuzz_$target"
 done
 
-for target in xml ketcalc; do
+for target in xml ketcalc preset; do
   echo "-- fuzz_$target for ${seconds}s"
   # New inputs go to a scratch folder; the seeds in the repository stay as they are.
   scratch="$out/corpus-$target"

@@ -57,6 +57,10 @@ run "$win/tests-win/test_gui_win.exe" --gtest_brief=1
 run "$win/tests-win/test_plugin_win.exe" "$(winpath "$win/Tessarine")" "$(winpath "$top/resources/demo/demo.mid")"
 
 source "$top/tools/demo_patch.sh"
+# The Windows host reads no preset files yet: both renders get the demo's
+# preset as the program chunk the Linux plug-in makes of it.
+demo_chunk="$renders/demo.bin"
+quiet "$linux/tessarine-host" save-chunk "$linux/tessarine.so" "$demo_chunk" --program 511 "${demo_patch[@]}"
 for pair in tessarine_vst:2:2 tessarine_vst_alt:3:3; do
   IFS=: read -r name edition outputs <<<"$pair"
   dll="$win/Tessarine/$name.dll"
@@ -64,8 +68,8 @@ for pair in tessarine_vst:2:2 tessarine_vst_alt:3:3; do
   grep -q "^inputs/outputs:  0/$outputs\$" <<<"$shown" \
     || { echo "$name.dll does not show 0 inputs and $outputs outputs"; exit 1; }
   quiet run "$win/tessarine-host.exe" render "$(winpath "$dll")" "$(winpath "$top/resources/demo/demo.mid")" \
-    "$(winpath "$renders/$name.wav")" "${demo_patch[@]}"
+    "$(winpath "$renders/$name.wav")" --chunk "$(winpath "$demo_chunk")"
   quiet "$linux/tessarine-host" render "$linux/editions/tessarine_edition$edition.so" \
-    "$top/resources/demo/demo.mid" "$renders/linux$edition.wav" "${demo_patch[@]}"
+    "$top/resources/demo/demo.mid" "$renders/linux$edition.wav" --chunk "$demo_chunk"
   "$linux/tessarine-host" compare "$renders/linux$edition.wav" "$renders/$name.wav"
 done

@@ -25,6 +25,10 @@ bool WavWriter::open(const std::string& path, int sampleRate, int channels, uint
             *error = "cannot write " + path + ": " + sf_strerror(nullptr);
         return false;
     }
+    // libsndfile adds a PEAK chunk to float files, and that chunk carries the
+    // time of writing: without it two renders of the same input are the same
+    // bytes.
+    sf_command(sndfile(file_), SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
     path_ = path;
     return true;
 }

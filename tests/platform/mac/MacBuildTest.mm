@@ -55,6 +55,7 @@ TEST(MacBuildTest, InitInstallsTheFactoryDataOfTheBundleWithTheShippedInfoPlist)
     EXPECT_EQ(fileNames(data), [&] {
         std::vector<std::string> names = fileNames(source + "/resources/factory/Kestrune Data/Tessarine");
         names.push_back("installCheck.plist");
+        names.push_back("installLock");
         std::sort(names.begin(), names.end());
         return names;
     }());
