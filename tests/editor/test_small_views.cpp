@@ -99,8 +99,9 @@ TEST_F(LfoViewTest, TinyViewsDrawAtMostTheirOnePixel)
             set(mode, g_sin_lfo, g_sin_lfo);
             // The one segment ends on the table's start, at the centre.
             for (CCoord y = 0; y < 54; ++y) {
-                if (y != 27)
-                    ASSERT_FALSE(guitest::same(shown(50, y), kTrace)) << "row " << y;
+                if (y == 27)
+                    continue;
+                ASSERT_FALSE(guitest::same(shown(50, y), kTrace)) << "row " << y;
             }
             EXPECT_TRUE(std::isfinite(plug->lfoViewMemory1) && std::isfinite(plug->lfoViewMemory2));
             frame->removeView(v);
