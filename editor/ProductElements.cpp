@@ -10,15 +10,16 @@
 #include "CFactoryData.h"
 #include "CFrame.h"
 #include "CNoteDisplay.h"
+#include "CParamDisplay.h"
 #include "COptionMenu.h"
 #include "CPlectrane.h"
 #include "CSkinHelper.h"
 #include "CTuningBackground.h"
 #include "CTuningControl.h"
-#include "CVerticalSwitchScaled.h"
 #include "MessageBox.h"
 #include "ShowBitmap.h"
 #include "ShowMagnitude.h"
+#include "VerticalSwitchScaled.h"
 #include "truncSat.h"
 
 namespace {
@@ -172,9 +173,11 @@ struct myEditor::ProductElements {
         require("backcolor");
         if (!ok)
             return 0;
-        auto* view = new CNoteDisplay(r, &ed, id);
-        view->setNotes(ed.heldNotes, &ed.heldNoteCount, kHeldNoteSlots);
-        ed.parseParamDisplayStockProperties(view, name, data, helper);
+        // The colours are read as every display's are.
+        CParamDisplay colours(r);
+        ed.parseParamDisplayStockProperties(&colours, name, data, helper);
+        auto* view = new CNoteDisplay(r, &ed, id, ed.heldNotes, ed.heldNoteCount, colours.getBackColor(),
+                                      colours.getFontColor());
         ed.frame->addView(view);
         ed.noteDisplay = view;
         return 1;

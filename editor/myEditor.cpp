@@ -10,14 +10,15 @@
 #include "CSwitches.h"
 #include "CTuningBackground.h"
 #include "CTuningControl.h"
-#include "CVerticalSwitchScaled.h"
+#include "HeldNotes.h"
+#include "LfoSmallViews.h"
 #include "MessageBox.h"
 #include "ParamId.h"
 #include "PresetFile.h"
 #include "PresetLoading.h"
 #include "ShowBitmap.h"
 #include "ShowMagnitude.h"
-#include "cLFOSmallViews.h"
+#include "VerticalSwitchScaled.h"
 #include "truncSat.h"
 
 namespace {
@@ -81,7 +82,7 @@ CTuningControl* myEditor::getTuner(int32_t tag) const
 
 int32_t myEditor::firstHeldNote() const
 {
-    return heldNoteCount.load(std::memory_order_acquire) > 0 ? heldNotes[0].load(std::memory_order_relaxed) : -1;
+    return HeldNotes::countOf(heldNoteCount) > 0 ? HeldNotes::noteAt(heldNotes, 0) : -1;
 }
 
 bool myEditor::open(void* window)
@@ -163,11 +164,11 @@ void myEditor::addLfoViews()
     r.top = truncToInt(fh / 85.0f);
     r.right = r.left + truncToInt(fw / 16.0869f);
     r.bottom = r.top + truncToInt(fh / 42.5f);
-    lfoView1 = new cLFOSmallViews(r, nullptr, EditorTags::kLfoViews, nullptr, plugin, 1);
+    lfoView1 = new cLFOSmallViews(r, plugin, 1, editorLock, EditorTags::kLfoViews, nullptr);
     frame->addView(lfoView1);
     lfoView1->setDirty(false);
     r.offset(truncToInt(fw / 5.4f), 0);
-    lfoView2 = new cLFOSmallViews(r, nullptr, EditorTags::kLfoViews, nullptr, plugin, 2);
+    lfoView2 = new cLFOSmallViews(r, plugin, 2, editorLock, EditorTags::kLfoViews, nullptr);
     frame->addView(lfoView2);
     lfoView2->setDirty(false);
 }
@@ -260,8 +261,8 @@ void myEditor::idle()
     xmlGuiEditor::idle();
     if (!frame)
         return;
-    if (heldNoteCount.load(std::memory_order_acquire) > 0 && stringTuner && hornTuner) {
-        const int32_t bar = (int8_t)heldNotes[0].load(std::memory_order_relaxed) - kTuningBarZeroNote;
+    if (HeldNotes::countOf(heldNoteCount) > 0 && stringTuner && hornTuner) {
+        const int32_t bar = (int8_t)HeldNotes::noteAt(heldNotes, 0) - kTuningBarZeroNote;
         stringTuner->setNoteBar(bar);
         hornTuner->setNoteBar(bar);
         stringTuner->setDirty();
@@ -316,33 +317,14 @@ void myEditor::set_lfo_views_dirty()
     });
 }
 
+// The audio thread's view of every MIDI message: the held notes, kept with
+// the data bytes read as the engine plays them (seven bits, unsigned), so
+// the note display never reads past its table.
 void myEditor::midi_watcher(int32_t status, int32_t data1, int32_t data2)
 {
-    // Data bytes are 7-bit; anything else is no note.
-    if (data1 < 0 || data1 > 0x7F || data2 < 0 || data2 > 0x7F)
+    if (!HeldNotes::watch(heldNotes, heldNoteCount, (uint8_t)status, (uint8_t)(data1 & 0x7F), (uint8_t)(data2 & 0x7F)))
         return;
-    const int32_t kind = status & 0xF0;
-    const bool on = kind == 0x90 && data2 > 0;
-    const bool off = kind == 0x80 || (kind == 0x90 && data2 == 0);
-    if (!on && !off)
-        return;
-    underEditorLock([&] {
-        int32_t n = heldNoteCount.load(std::memory_order_relaxed);
-        if (n > kHeldNoteSlots)
-            n = kHeldNoteSlots;
-        int32_t at = 0;
-        while (at < n && heldNotes[at].load(std::memory_order_relaxed) != (uint8_t)data1)
-            ++at;
-        if (on && at == n && n < kHeldNoteSlots) {
-            heldNotes[n].store((uint8_t)data1, std::memory_order_relaxed);
-            heldNoteCount.store(n + 1, std::memory_order_release);
-        } else if (off && at < n) {
-            for (int32_t k = at; k + 1 < n; ++k)
-                heldNotes[k].store(heldNotes[k + 1].load(std::memory_order_relaxed), std::memory_order_relaxed);
-            heldNoteCount.store(n - 1, std::memory_order_release);
-        } else {
-            return;
-        }
+    underEditorLock([this] {
         if (noteDisplay)
             noteDisplay->setDirty();
     });

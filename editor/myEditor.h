@@ -6,11 +6,11 @@
 // constructor; the VST base owns it from then on.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <mutex>
 
 #include "EditorHooks.h"
+#include "HeldNotes.h"
 #include "PresetPathTable.h"
 #include "xmlGuiEditor.h"
 
@@ -135,11 +135,11 @@ protected:
     CControl* waveToNoiseControl = nullptr;
     bool subOscShown = false;
     CControl* subOscToggle = nullptr;
-    static constexpr int32_t kHeldNoteSlots = 32;
+    static constexpr int32_t kHeldNoteSlots = HeldNotes::kSlots;
     // Written by the MIDI watcher (audio thread), read by idle and the note
-    // display (user-interface thread).
-    std::atomic<uint8_t> heldNotes[kHeldNoteSlots] = {};
-    std::atomic<int32_t> heldNoteCount{0};
+    // display (user-interface thread), through HeldNotes' atomic accesses.
+    uint8_t heldNotes[kHeldNoteSlots] = {};
+    int32_t heldNoteCount = 0;
     CDisplay* nameDisplay = nullptr;
     int32_t frameWidth = 0;
     int32_t frameHeight = 0;

@@ -1,34 +1,43 @@
 #include "CNoteDisplay.h"
 
-#include "CDrawContext.h"
-#include "CFontDesc.h"
-
 #include <cstdio>
 
-CNoteDisplay::CNoteDisplay(const CRect& size, CControlListener* listener, long tag) : CParamDisplay(size)
+namespace {
+const char* const kNoteNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+}
+
+CNoteDisplay::CNoteDisplay(const CRect& size, CControlListener* listener, long tag,
+                           const uint8_t (&notes)[HeldNotes::kSlots], const int32_t& count, CColor backColor,
+                           CColor fontColor)
+    : CControl(size, listener, tag, nullptr), notes(&notes), count(&count), backColor(backColor),
+      fontColor(fontColor)
 {
-    setListener(listener);
-    setTag(tag);
+}
+
+void CNoteDisplay::noteText(const uint8_t (&notes)[HeldNotes::kSlots], const int32_t& count, char* text)
+{
+    const int32_t n = HeldNotes::countOf(count);
+    if (n == 0) {
+        snprintf(text, 16, "OFF");
+    } else if (n > 1) {
+        snprintf(text, 16, "Chord");
+    } else {
+        const unsigned note = HeldNotes::noteAt(notes, 0);
+        snprintf(text, 16, "%s %d", kNoteNames[note % 12], (int)(note / 12) - 2);
+    }
 }
 
 void CNoteDisplay::draw(CDrawContext* context)
 {
-    static const char* const kNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-    char text[256] = {};
-    size_t used = 0;
-    const int32_t count = heldNoteCount ? heldNoteCount->load(std::memory_order_relaxed) : 0;
-    for (int32_t k = 0; heldNotes && k < count && k < noteSlots; k++) {
-        const int32_t note = heldNotes[k].load(std::memory_order_relaxed) & 0x7F;
-        const int written = snprintf(text + used, sizeof text - used, "%s%s%d", k ? " " : "", kNames[note % 12],
-                                     note / 12 - 1);
-        if (written < 0 || (size_t)written >= sizeof text - used)
-            break;
-        used += (size_t)written;
-    }
-    context->setFillColor(getBackColor());
+    // The whole view is painted each time, so that a redraw of the frame
+    // never shows one text over another.
+    context->setFillColor(backColor);
     context->fillRect(size);
-    context->setFontColor(getFontColor());
-    context->setFont(getFont() ? getFont() : kNormalFont, (long)(size.height() - 3), kBoldFace);
+    context->setFontColor(fontColor);
+    const long fontSize = (long)size.height() - 3;
+    context->setFont(kNormalFontSmaller, fontSize > 0 ? fontSize : 1, kBoldFace);
+    char text[16];
+    noteText(*notes, *count, text);
     context->drawString(text, size, false, kCenterText);
     setDirty(false);
 }

@@ -1,30 +1,27 @@
-// The held-note read-out of the NoteDisplay element: the names of the held
-// notes, first held first, in the skin's colours.
+// The held-note read-out: the name and octave of the one held note
+// ("C 3" for note 60), "Chord" while several are held and "OFF" while none.
 #pragma once
 
-#include <atomic>
+#include "CControl.h"
+#include "HeldNotes.h"
+
 #include <cstdint>
 
-#include "CParamDisplay.h"
-
-class CNoteDisplay : public CParamDisplay {
+class CNoteDisplay : public CControl {
 public:
-    CNoteDisplay(const CRect& size, CControlListener* listener, long tag);
-
-    // The editor's held-note list; the display only reads it.
-    void setNotes(const std::atomic<uint8_t>* notes, const std::atomic<int32_t>* count, int32_t slots)
-    {
-        heldNotes = notes;
-        heldNoteCount = count;
-        noteSlots = slots;
-    }
+    CNoteDisplay(const CRect& size, CControlListener* listener, long tag, const uint8_t (&notes)[HeldNotes::kSlots],
+                 const int32_t& count, CColor backColor, CColor fontColor);
 
     void draw(CDrawContext* context) override;
 
-    CLASS_METHODS(CNoteDisplay, CParamDisplay)
+    // The text shown for the list (at least 16 bytes).
+    static void noteText(const uint8_t (&notes)[HeldNotes::kSlots], const int32_t& count, char* text);
 
-private:
-    const std::atomic<uint8_t>* heldNotes = nullptr;
-    const std::atomic<int32_t>* heldNoteCount = nullptr;
-    int32_t noteSlots = 0;
+    CLASS_METHODS(CNoteDisplay, CControl)
+
+protected:
+    const uint8_t (*notes)[HeldNotes::kSlots];
+    const int32_t* count;
+    CColor backColor;
+    CColor fontColor;
 };

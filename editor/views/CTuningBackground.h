@@ -1,11 +1,17 @@
-// The picture behind the tuning bars, shown with them.
+// The picture behind the tuning bars, shown with them by the tuning-page
+// switch.
 #pragma once
 
-#include "PlainPanel.h"
+#include "CControl.h"
 
-class CTuningBackground : public PlainPanel {
+class CTuningBackground : public CControl {
 public:
-    using PlainPanel::PlainPanel;
+    CTuningBackground(const CRect& size, CControlListener* listener, long tag, CBitmap* background)
+        : CControl(size, listener, tag, background)
+    {
+    }
 
-    CLASS_METHODS(CTuningBackground, PlainPanel)
+    void draw(CDrawContext* context) override;
+
+    CLASS_METHODS(CTuningBackground, CControl)
 };

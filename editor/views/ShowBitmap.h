@@ -1,20 +1,30 @@
-// The pluck-shape display of the PluckDisplay element. Until it draws the
-// pluck's shape it shows a plain panel.
+// The pluck display: the shape of the string's pluck excitation, drawn from
+// the four pluck parameters (symmetry, width, floor, gain) each time the
+// view is drawn. Read-only: the view ignores the mouse.
 #pragma once
 
-#include "PlainPanel.h"
+#include "CControl.h"
 
+class AudioEffect;
 class CPlectrane;
 
-class ShowBitmap : public PlainPanel {
+class ShowBitmap : public CControl {
 public:
-    ShowBitmap(CPlectrane* effect, const CRect& size, CControlListener* listener, long tag, CBitmap* background)
-        : PlainPanel(size, listener, tag, background), effect(effect)
-    {
-    }
+    // The bitmap is accepted for the skin's sake and not drawn.
+    ShowBitmap(AudioEffect* effect, const CRect& size, CControlListener* listener, long tag, CBitmap* background);
+    ~ShowBitmap() override;
 
-    CLASS_METHODS(ShowBitmap, PlainPanel)
+    void draw(CDrawContext* context) override;
+    CMouseEventResult onMouseDown(CPoint&, const long&) override { return kMouseEventNotHandled; }
 
-private:
+    CLASS_METHODS(ShowBitmap, CControl)
+
+protected:
     CPlectrane* effect;
+    long width, height;
+    // The parameter values of the last drawing.
+    float where = 0.f;      // symmetry
+    float floor = 0.f;      // floor, scaled by 0.96
+    float pluckWidth = 0.f;
+    float level = 0.f;      // gain
 };

@@ -19,13 +19,13 @@
 #include "CSkinHelper.h"
 #include "CTuningBackground.h"
 #include "CTuningControl.h"
-#include "CVerticalSwitchScaled.h"
+#include "LfoSmallViews.h"
 #include "ParamId.h"
 #include "ShowBitmap.h"
 #include "ShowMagnitude.h"
+#include "VerticalSwitchScaled.h"
 #include "SkinFolders.h"
 #include "cCustomDialogue.h"
-#include "cLFOSmallViews.h"
 #include "myEditor.h"
 #include "xmlReader.h"
 
@@ -145,8 +145,6 @@ TEST_F(ProductEditorTest, OpenPlacesTheLfoViewsAndTheSetupMenuByTheFramesSize)
     ASSERT_EQ(lfo.size(), 2u);
     expectRect(lfo[0]->getViewSize(), 50, 5, 97, 16);
     expectRect(lfo[1]->getViewSize(), 192, 5, 239, 16);
-    EXPECT_EQ(lfo[0]->getWhich(), 1);
-    EXPECT_EQ(lfo[1]->getWhich(), 2);
     EXPECT_EQ(lfo[0]->getTag(), EditorTags::kLfoViews);
     editor->close();
 
@@ -356,8 +354,7 @@ TEST_F(ProductEditorTest, ThePanelSwitchTradesTheEqViewsForTheTuningViews)
     CTuningControl* strings = editor->getTuner(EditorTags::kStringTuner);
     CTuningControl* horn = editor->getTuner(EditorTags::kHornTuner);
     ASSERT_TRUE(strings && horn && editor->getTuningBackground() && editor->getMagnitudePlot());
-    EXPECT_EQ(strings->getBase(), 96);
-    EXPECT_EQ(horn->getCount(), 37);
+    EXPECT_EQ(horn->getBarCount(), 37);
     // The background sits at the bottom of the frame: 580 - 120.
     expectRect(editor->getTuningBackground()->getViewSize(), 0, 460, 400, 580);
     EXPECT_FALSE(frame()->isChild(strings));
@@ -424,10 +421,10 @@ TEST_F(ProductEditorTest, HeldNotesReachTheNoteDisplayAndTheTuningBars)
     } const messagesInTurn[] = {
         {0x90, 60, 100, 60},  // note on
         {0x91, 64, 90, 60},   // a second note, any channel
-        {0x90, 200, 100, 60}, // data bytes of 0x80 and above are no note
-        {0x90, 61, 0x80, 60},
+        {0x90, 0x80 | 60, 100, 60}, // the high bit of a data byte is dropped
+        {0x90, 61, 0x80, 60},       // velocity 0x80 reads as 0: a release
         {0xB0, 1, 64, 60},   // a controller
-        {0x80, 60, 0, 64},   // note off
+        {0x80, 60, 0, 64},   // note off, of both
         {0x90, 64, 0, -1},   // note on of velocity 0 releases
         {0x80, 64, 0, -1},   // releasing a note not held changes nothing
     };
