@@ -13,6 +13,7 @@
 #include "MessageBox.h"
 #include "PresetFile.h"
 #include "PresetLoading.h"
+#include "PresetSaving.h"
 #include "myEditor.h"
 
 namespace {
@@ -175,6 +176,29 @@ TEST_F(Loading, StartUpFileKFillsProgramK)
         EXPECT_EQ(plugin->_getParam(ParamIds::kMasterGain), live) << count;
         EXPECT_EQ(plugin->isLoading, 0);
     }
+}
+
+// The save writes the copy's values under the chosen name with the links
+// the program has at that moment; a failed write says "File error".
+TEST_F(Loading, SaveWritesTheCopyOrSaysFileError)
+{
+    plugin->setProgram(0);
+    ProgramRecord copy = plugin->currentProgram();
+    copy.values[59] = 0.125f;
+    plugin->currentProgram().links[7] = {MidiLink::kAftertouch, 3, 4};
+    const std::string path = folder + "Saved Now.xml";
+    ASSERT_TRUE(savePresetFile(*plugin, copy, path.c_str(), "Saved Now"));
+    const PresetFile::Content c = PresetFile::read(path.c_str());
+    EXPECT_STREQ(c.name, "Saved Now");
+    EXPECT_FLOAT_EQ(c.values[59], 0.125f);
+    ASSERT_TRUE(c.hasLinks);
+    EXPECT_EQ(c.links[7].source, MidiLink::kAftertouch);
+    EXPECT_TRUE(shown.empty());
+
+    const std::string nowhere = folder + "no folder/x.xml";
+    EXPECT_FALSE(savePresetFile(*plugin, copy, nowhere.c_str(), "x"));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "File error|" + nowhere);
 }
 
 TEST_F(Loading, StringToolNamesOrWarns)
