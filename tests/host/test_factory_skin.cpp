@@ -10,11 +10,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -231,8 +234,8 @@ TEST_P(FactorySkin, OpensInAWindowOfItsBackgroundsSize)
     EXPECT_EQ(shown.width(), width);
 }
 
-// Id 95 has two controls that the product editor chooses between; it
-// follows the host once that choice is made.
+// Id 95 has two controls that the product editor chooses between: the
+// amount at 0, the wave-type switch at 1.
 TEST_P(FactorySkin, EveryParameterControlFollowsTheHost)
 {
     const std::vector<SkinControl> controls = skinElements(skin);
@@ -252,11 +255,8 @@ TEST_P(FactorySkin, EveryParameterControlFollowsTheHost)
     shoot(artefact("-high"));
     Picture low(artefact("-low")), high(artefact("-high"));
     ASSERT_TRUE(low.ok() && high.ok());
-    for (const SkinControl& c : controls) {
-        if (c.id != 95) {
-            EXPECT_GT(high.differences(low, c), 0) << c.element << " of id " << c.id << " did not move";
-        }
-    }
+    for (const SkinControl& c : controls)
+        EXPECT_GT(high.differences(low, c), 0) << c.element << " of id " << c.id << " did not move";
 }
 
 // Every knob, button, switch and slider of a parameter, dragged or clicked
@@ -313,6 +313,96 @@ TEST_P(FactorySkin, TheWizardAppliesTheSettingsOfTheChosenEntry)
     EXPECT_FLOAT_EQ(host->getParameter(33), 0.8f);
     EXPECT_FLOAT_EQ(host->getParameter(10), 0.6f);
     EXPECT_FLOAT_EQ(host->getParameter(43), 0.f);
+}
+
+// Parameter changes from the host's audio thread, a MIDI-linked controller
+// and held notes reach the product views by the editor's next idle.
+TEST_P(FactorySkin, ProductViewsFollowTheHostMidiLinksAndHeldNotes)
+{
+    // The product's own views: the LFO views at their fixed fractions of
+    // the frame, the wave-type switch and the note display where the skin
+    // puts them.
+    const float fw = (float)width, fh = (float)height;
+    const int left = (int)(fw / 15.4166f), top = (int)(fh / 85.0f);
+    const int lfoW = (int)(fw / 16.0869f), lfoH = (int)(fh / 42.5f);
+    const SkinControl lfo1View{1, "LFO 1 view", left, top, lfoW, lfoH};
+    const SkinControl lfo2View{4, "LFO 2 view", left + (int)(fw / 5.4f), top, lfoW, lfoH};
+    SkinControl waveTypeSwitch = skinElement(skin, "Sub_Osc_Switcher");
+    int switchW = 0, switchH = 0;
+    ASSERT_TRUE(pngSize(skinFolder(skin) + "x5vswitch.png", switchW, switchH));
+    waveTypeSwitch.w = switchW;
+    waveTypeSwitch.h = switchH / 5;
+    const SkinControl noteDisplay = skinElement(skin, "NoteDisplay");
+    ASSERT_GT(noteDisplay.w, 0);
+
+    std::vector<float> l(256), r(256), m(256);
+    float* out[3] = {l.data(), r.data(), m.data()};
+    auto onAudioThread = [&](std::function<void()> work) {
+        std::thread audio([&] {
+            work();
+            host->process(out, 256);
+        });
+        audio.join();
+    };
+    host->setParameter(1, 0.f);
+    host->setParameter(95, 0.3f);
+    shoot(artefact("-product-before"));
+
+    onAudioThread([&] {
+        host->setParameter(1, 1.f);
+        host->setParameter(95, 0.95f);
+    });
+    shoot(artefact("-product-host"));
+
+    onAudioThread([&] { host->sendMidi({MidiMessage{0, {0x90, 60, 100}}}); });
+    shoot(artefact("-product-note"));
+
+    // LFO 2's shape follows controller 7 over its whole range.
+    std::vector<uint8_t> record = host->getChunk(true);
+    ASSERT_GE(record.size(), 744u + 12 * 5);
+    const int32_t link[3] = {7, 0, 127};
+    memcpy(&record[744 + 12 * 4], link, sizeof link);
+    ASSERT_EQ(host->setChunk(record, true), 1);
+    host->setParameter(4, 0.f);
+    shoot(artefact("-product-linked-before"));
+    onAudioThread([&] { host->sendMidi({MidiMessage{0, {0xB0, 7, 127}}}); });
+    shoot(artefact("-product-linked"));
+    EXPECT_GT(host->getParameter(4), 0.5f);
+
+    Picture before(artefact("-product-before")), afterHost(artefact("-product-host")),
+        note(artefact("-product-note")), linkedBefore(artefact("-product-linked-before")),
+        linked(artefact("-product-linked"));
+    ASSERT_TRUE(before.ok() && afterHost.ok() && note.ok() && linkedBefore.ok() && linked.ok());
+    EXPECT_GT(afterHost.differences(before, lfo1View), 0);
+    EXPECT_GT(afterHost.differences(before, waveTypeSwitch), 0);
+    EXPECT_EQ(note.differences(afterHost, lfo1View), 0);
+    EXPECT_GT(note.differences(afterHost, noteDisplay), 0);
+    EXPECT_GT(linked.differences(linkedBefore, lfo2View), 0);
+}
+
+// Every parameter control lies under its MIDI-learn cover: the right button
+// is the link gesture and never moves the control (the left button works the
+// control through the cover, as the drag test shows).
+TEST_P(FactorySkin, ARightClickOnAControlLeavesItsParameter)
+{
+    const std::vector<SkinControl> controls = skinElements(skin);
+    for (const char* kind : {"knob", "onoff", "optionmenu"}) {
+        const SkinControl* c = nullptr;
+        for (const SkinControl& k : controls)
+            if (k.element == kind && !c)
+                c = &k;
+        ASSERT_NE(c, nullptr) << kind;
+        SCOPED_TRACE(std::string(kind) + " of id " + std::to_string(c->id));
+        host->setParameter(c->id, 0.f);
+        settle();
+        host->clearRecords();
+        const std::string at = std::to_string(c->x + 3) + " " + std::to_string(c->y + c->h - 3);
+        xdotool("mousemove @ " + at + " mousedown 3 mousemove @ " + std::to_string(c->x + 3) + " " +
+                std::to_string(c->y - 40) + " mouseup 3");
+        settle(8);
+        EXPECT_FALSE(automated(c->id));
+        EXPECT_FLOAT_EQ(host->getParameter(c->id), 0.f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachSkin, FactorySkin, ::testing::ValuesIn(kFactorySkins),

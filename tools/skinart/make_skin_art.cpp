@@ -360,6 +360,10 @@ void drawBackground(const std::string& path, const std::vector<Section>& section
     source(cr, pal.readout);
     cairo_fill(cr);
     text(cr, "SOUND WIZARD", 962, 5, 7, pal.dim, true);
+    // The editor's setup menu sits below the wizard menu, in white.
+    roundedRect(cr, 911.5, 31.5, 120, 16, 3);
+    source(cr, pal.readout);
+    cairo_fill(cr);
 
     for (const Section& sec : sections)
         drawSection(cr, sec);
