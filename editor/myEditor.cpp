@@ -1,6 +1,8 @@
 #include "myEditor.h"
 
+#include "CNoteDisplay.h"
 #include "CPlectrane.h"
+#include "HeldNotes.h"
 #include "MessageBox.h"
 #include "PresetFile.h"
 #include "PresetLoading.h"
@@ -58,7 +60,16 @@ void myEditor::set_horn_tuner_dirty() {}
 void myEditor::set_magnitude_plot_dirty() {}
 void myEditor::set_lfo_views_dirty() {}
 
-void myEditor::midi_watcher(int32_t /*status*/, int32_t /*data1*/, int32_t /*data2*/) {}
+// The audio thread's view of every MIDI message: the held notes, kept with
+// the data bytes read as the engine plays them (seven bits, unsigned).
+void myEditor::midi_watcher(int32_t status, int32_t data1, int32_t data2)
+{
+    if (!HeldNotes::watch(heldNotes, heldNoteCount, (uint8_t)status, (uint8_t)(data1 & 0x7F), (uint8_t)(data2 & 0x7F)))
+        return;
+    std::unique_lock<std::mutex> lock(editorLock, std::try_to_lock);
+    if (lock.owns_lock() && noteDisplay)
+        noteDisplay->setDirty();
+}
 
 void myEditor::updateOnlyNameDisplay() {}
 

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "EditorHooks.h"
+#include "HeldNotes.h"
 #include "PresetPathTable.h"
 #include "xmlGuiEditor.h"
 
@@ -78,7 +79,7 @@ protected:
     CControl* waveToNoiseControl = nullptr;
     bool subOscShown = false;
     CControl* subOscToggle = nullptr;
-    static constexpr int32_t kHeldNoteSlots = 32;
+    static constexpr int32_t kHeldNoteSlots = HeldNotes::kSlots;
     uint8_t heldNotes[kHeldNoteSlots] = {};
     int32_t heldNoteCount = 0;
     CDisplay* nameDisplay = nullptr;

@@ -86,7 +86,9 @@ public:
     bool getEffectName(char* name) override;
     bool getVendorString(char* text) override;
     bool getProductString(char* text) override;
-    VstInt32 getVendorVersion() override { return 1000; }
+    // The version as a whole number: 1000 is 1.000.
+    static constexpr VstInt32 kVendorVersion = 1000;
+    VstInt32 getVendorVersion() override { return kVendorVersion; }
     VstIntPtr vendorSpecific(VstInt32, VstIntPtr, void*, float) override { return 0; }
     VstInt32 canDo(char* text) override;
     VstInt32 getPlugCategory() override { return kPlugCategSynth; }

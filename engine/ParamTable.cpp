@@ -339,7 +339,7 @@ void formatValue(Text& t, ParamForm form, int id, float v, const ParamReader& re
         t.fixed(v, 2);
         break;
     case F::OnOff:
-        t.put(v >= 0.5f ? "ON" : "OFF");
+        t.put(switchIsOn(id, v) ? "ON" : "OFF");
         break;
     case F::LfoRate:
         // The LFO's sync id follows its rate and type ids.
@@ -482,6 +482,11 @@ constexpr std::array<const char*, ParamTableSize::kPresetKeyCount> list = buildK
 int lfoModeOf(float v)
 {
     return truncToInt(5.0f * v + 0.5f);
+}
+
+bool switchIsOn(int id, float v)
+{
+    return id == P::kLipsMoreAm ? v >= 0.5f : v > 0.5f;
 }
 
 const char* paramKey(int id)

@@ -98,3 +98,8 @@ constexpr bool isSaturationModeValue(float v) { return v > 0.5f; }
 // The LFO mode of id 84, 0 to 5 for values 0 to 1: the renderer's mode and
 // the one the value text names.
 int lfoModeOf(float v);
+
+// The engine's test of a switch shown "ON"/"OFF": on above 0.5, except id 90
+// (Lips ++AM), which is on from 0.5 up; the value text follows it, so that
+// a value of exactly 0.5 is named as it plays.
+bool switchIsOn(int id, float v);

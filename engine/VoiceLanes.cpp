@@ -431,7 +431,7 @@ void VoiceLanes::passBetweenStages()
 // After the stages: the sums in the voices' order, pluck segment ends,
 // phases wrapped, the end of voices. Returns true when the voice list
 // changes after this tick.
-bool VoiceLanes::passAfterStages(float& s, float& h, uint32_t& flagsOr)
+bool VoiceLanes::passAfterStages(float& s, float& h)
 {
     bool ends = false;
     if (runTick == nextSegmentEnd) {
@@ -488,7 +488,6 @@ bool VoiceLanes::passAfterStages(float& s, float& h, uint32_t& flagsOr)
     CVoice& last = *lane[live - 1];
     if (last.legatoVoiceActive)
         *last.legatoVoiceActive = LANE(ampState, live - 1) != AdsrEnvelope::kIdle;
-    (void)flagsOr;
     return ends;
 }
 
@@ -532,7 +531,7 @@ int32_t VoiceLanes::render(CVoice* const* voices, int32_t count, float* strings,
             stages.a(st, tk, groups);
             passBetweenStages();
             stages.b(st, tk, groups);
-            ends = passAfterStages(s, h, flagsOr);
+            ends = passAfterStages(s, h);
         }
         strings[t] = s;
         horns[t] = h;

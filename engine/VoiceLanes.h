@@ -17,7 +17,6 @@
 #pragma once
 
 #include <cstdint>
-#include <climits>
 
 #include "VoiceLaneState.h"
 
@@ -44,10 +43,10 @@ public:
     // Renders up to `ticks` ticks of the listed voices (count >= 1, all of
     // one plug-in instance), writing the two sums of tick t to strings[t]
     // and horns[t] (added from 0.f in the voices' order). Stops after a
-    // tick in which a voice became finished or its follower ended it, or before a
-    // tick whose patch the lanes do not render. Returns the ticks rendered;
-    // flagsOr gets the OR of the voices' flags words of the last tick, as
-    // CVoice::render returns them.
+    // tick in which a voice became finished or its follower ended it, or
+    // before a tick whose patch the lanes do not render. Returns the ticks
+    // rendered; flagsOr gets the OR of the voices' flags words of the last
+    // tick, as CVoice::render returns them.
     int32_t render(CVoice* const* voices, int32_t count, float* strings, float* horns, int32_t ticks, uint32_t& flagsOr);
 
 private:
@@ -69,7 +68,9 @@ private:
     void scatter();
     void setTick(const Params& p);
     void passBetweenStages();
-    bool passAfterStages(float& s, float& h, uint32_t& flagsOr);
+    bool passAfterStages(float& s, float& h);
+    void renewNextSegmentEnd();
+    void nextEnvelopeSegment(const AdsrEnvelope& e, SegmentClock& clock, V8i* state, V8f* inc, V8f* value, int32_t k);
 
     LaneState st;
     LaneTick tk;
@@ -81,8 +82,6 @@ private:
     int64_t pluckRemaining[LaneState::kMaxLanes] = {}; // at the start of the run
     int64_t nextSegmentEnd = 0;  // the earliest end of the clocks
     uint32_t noiseMul = 1u, noiseAdd = 0u; // the generator's step over all lanes
-    void renewNextSegmentEnd();
-    void nextEnvelopeSegment(const AdsrEnvelope& e, SegmentClock& clock, V8i* state, V8f* inc, V8f* value, int32_t k);
     // Dead lanes of the last group read and write these.
     float scratchHorn[8192] = {};
     float scratchString[8192] = {};

@@ -5,5 +5,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-build}
 shift || true
-cmake -S "$top" -B "$top/$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+# The tests are on unless an argument says otherwise (the main job turns
+# them off in the same folder).
+cmake -S "$top" -B "$top/$dir" -DCMAKE_BUILD_TYPE=Release -DTESSARINE_TESTS=ON "$@" >/dev/null
 cmake --build "$top/$dir" -j"$(nproc)"

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# The main job: builds the plug-in and the headless host, shows what a host
-# sees when it loads the plug-in binary, then renders the demo phrase
-# through it into build/demo.wav.
+# The main job: installs what the plug-in and the headless host need (the
+# list tools/packages.d/main-job.txt), builds those two targets only (no
+# tests, no benchmarks), shows what a host sees when it loads the plug-in
+# binary, then renders the demo phrase through it into build/demo.wav.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-bash "$top/tools/deps.sh"
-bash "$top/tools/build.sh" build
+bash "$top/tools/deps.sh" main-job
+cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release -DTESSARINE_TESTS=OFF >/dev/null
+cmake --build "$top/build" -j"$(nproc)" --target tessarine tessarine-host
 # The identity part of the listing (the parameter table follows a blank line).
 "$top/build/tessarine-host" info "$top/build/tessarine.so" | awk '/^$/ { done = 1 } !done'
 echo

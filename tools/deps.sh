@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need (as root, or
-# through sudo). Each area lists its own in tools/packages.d/.
+# Installs Debian packages (as root, or through sudo) from the lists in
+# tools/packages.d/: every list (what the build and all the tests need), or
+# only the lists named, as in `deps.sh main-job`.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t wanted < <(cat "$here"/packages.d/*.txt | sed 's/#.*//' | awk 'NF' | sort -u)
+lists=("$here"/packages.d/*.txt)
+if [ $# -gt 0 ]; then
+  lists=()
+  for name in "$@"; do
+    [ -f "$here/packages.d/$name.txt" ] || { echo "deps.sh: no package list $name" >&2; exit 2; }
+    lists+=("$here/packages.d/$name.txt")
+  done
+fi
+mapfile -t wanted < <(cat "${lists[@]}" | sed 's/#.*//' | awk 'NF' | sort -u)
 missing=()
 for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

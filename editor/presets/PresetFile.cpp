@@ -9,7 +9,12 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#if defined(_WIN32)
+#include <io.h>
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include "Ascii.h"
 #include "KetCalc.h"
@@ -19,6 +24,58 @@
 namespace PresetFile {
 
 namespace {
+
+// The few file operations that differ between the systems.
+#if defined(_WIN32)
+int openForReading(const char* path)
+{
+    return _open(path, _O_RDONLY | _O_BINARY);
+}
+// A new file beside path, made exclusively; its name goes to *name.
+int createTemporary(const std::string& path, std::string* name)
+{
+    for (int attempt = 0; attempt < 100; attempt++) {
+        *name = path + "." + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount() + attempt);
+        int fd = _open(name->c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+bool flushToDisk(int fd)
+{
+    return _commit(fd) == 0;
+}
+bool replaceFile(const char* from, const char* to)
+{
+    if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    errno = EACCES;
+    return false;
+}
+#else
+int openForReading(const char* path)
+{
+    // Non-blocking, so that a FIFO without a writer cannot hang the reader.
+    return open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+int createTemporary(const std::string& path, std::string* name)
+{
+    *name = path + ".XXXXXX";
+    int fd = mkstemp(&(*name)[0]);
+    if (fd >= 0)
+        fchmod(fd, 0644);
+    return fd;
+}
+bool flushToDisk(int fd)
+{
+    return fsync(fd) == 0;
+}
+bool replaceFile(const char* from, const char* to)
+{
+    return rename(from, to) == 0;
+}
+#endif
 
 constexpr int32_t kIds = ParamIds::kHostCount;
 constexpr size_t kProgramNameChars = 23; // what the program-name calls keep
@@ -184,14 +241,13 @@ bool write(const char* path, const ProgramRecord& values, const char* name, cons
     }
     bytes.append((const char*)block, sizeof(block));
 
-    std::string temporary = std::string(path) + ".XXXXXX";
-    int fd = mkstemp(&temporary[0]);
+    std::string temporary;
+    int fd = createTemporary(path, &temporary);
     if (fd < 0)
         return failed("cannot create a file beside it");
-    fchmod(fd, 0644);
     size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const auto n = ::write(fd, bytes.data() + done, (unsigned)(bytes.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -203,13 +259,13 @@ bool write(const char* path, const ProgramRecord& values, const char* name, cons
         }
         done += (size_t)n;
     }
-    if (fsync(fd) != 0 || close(fd) != 0) {
+    if (!flushToDisk(fd) || close(fd) != 0) {
         const int e = errno;
         unlink(temporary.c_str());
         errno = e;
         return failed("cannot write");
     }
-    if (rename(temporary.c_str(), path) != 0) {
+    if (!replaceFile(temporary.c_str(), path)) {
         const int e = errno;
         unlink(temporary.c_str());
         errno = e;
@@ -258,9 +314,8 @@ Content read(const char* path)
 {
     Content c;
     const char* shownPath = path ? path : "";
-    // Non-blocking, so that a FIFO without a writer cannot hang the reader;
-    // anything but a regular file is refused before a byte is read.
-    int fd = path ? open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    // Anything but a regular file is refused before a byte is read.
+    int fd = path ? openForReading(path) : -1;
     struct stat st;
     if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
         (unsigned long long)st.st_size > kMaxFileBytes) {
@@ -272,7 +327,7 @@ Content read(const char* path)
     std::unique_ptr<unsigned char[]> bytes(new unsigned char[(size_t)st.st_size + 1]);
     size_t got = 0;
     while (got < (size_t)st.st_size) {
-        ssize_t n = ::read(fd, bytes.get() + got, (size_t)st.st_size - got);
+        const auto n = ::read(fd, bytes.get() + got, (unsigned)((size_t)st.st_size - got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {

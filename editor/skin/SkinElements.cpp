@@ -4,6 +4,7 @@
 #include "xmlGuiEditor.h"
 
 #include "Ascii.h"
+#include "CAbout.h"
 #include "CButtons.h"
 #include "CDisplay.h"
 #include "CFactoryData.h"
@@ -463,9 +464,19 @@ struct xmlGuiEditor::Elements {
         const int32_t bw = (int32_t)ed.backgroundBitmap->getWidth(), bh = (int32_t)ed.backgroundBitmap->getHeight();
         const int32_t pw = (int32_t)picture->getWidth(), ph = (int32_t)picture->getHeight();
         const int32_t left = (bw - pw) / 2, top = (bh - ph) / 2;
-        const CRect popup(left, top, left + pw, top + ph);
-        CSplashScreen* splash =
-            new CSplashScreen(zone, &ed, EditorTags::kFirstAbout + ed.aboutCount, picture, popup, CPoint(0, 0));
+        CRect popup(left, top, left + pw, top + ph);
+        const long tag = EditorTags::kFirstAbout + ed.aboutCount;
+        CSplashScreen* splash = nullptr;
+        if (ed.aboutCount == 0) {
+            // The first about screen shows the about box with its text and
+            // web link; the box closes itself through the splash screen.
+            CAbout* box = new CAbout(popup, picture);
+            splash = new CSplashScreen(zone, &ed, tag, box);
+            box->setListener(splash);
+            box->forget();
+        } else {
+            splash = new CSplashScreen(zone, &ed, tag, picture, popup, CPoint(0, 0));
+        }
         ed.aboutSplash[ed.aboutCount] = splash;
         ed.frame->addView(splash);
         ++ed.aboutCount;

@@ -26,7 +26,12 @@ bool xmlGuiEditor::readXmlGui(void* systemWindow, bool measuringPass)
         MessageBox(0, helper.xmlPath, "Missing file", 0);
         return false;
     }
-    return readSkinTree(tree.get(), helper);
+    const bool read = readSkinTree(tree.get(), helper);
+    // Without a frame nothing else holds the background: it leaves with the
+    // helper's bitmap cache.
+    if (measuringPass)
+        backgroundBitmap = nullptr;
+    return read;
 }
 
 bool xmlGuiEditor::readSkinTree(xmltag_tag* tree, CSkinHelper& helper)

@@ -5,6 +5,8 @@
 
 #include <cairo.h>
 
+#include <string>
+
 #include <cmath>
 
 namespace {
@@ -178,13 +180,46 @@ void CDrawContext::applyFont()
     cairo_set_font_size(C(cr), fontSize > 0 ? (double)fontSize : 12.0);
 }
 
+namespace {
+// Cairo takes UTF-8 only, and an invalid string puts the whole context into
+// an error state (nothing drawn afterwards, and memory kept). Texts from
+// skins and preset files may be in a single-byte code page: every byte that
+// does not start a valid UTF-8 sequence is taken as a Latin-1 character.
+std::string validUtf8(const char* s)
+{
+    std::string out;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(s);
+    while (*p) {
+        const unsigned char c = *p;
+        int n = c < 0x80 ? 0 : (c >= 0xC2 && c <= 0xDF) ? 1 : (c >= 0xE0 && c <= 0xEF) ? 2
+                                                     : (c >= 0xF0 && c <= 0xF4) ? 3 : -1;
+        bool ok = n >= 0;
+        for (int i = 1; ok && i <= n; ++i)
+            ok = (p[i] & 0xC0) == 0x80;
+        if (ok && n == 2) // no overlong forms, no surrogates
+            ok = !(c == 0xE0 && p[1] < 0xA0) && !(c == 0xED && p[1] >= 0xA0);
+        if (ok && n == 3)
+            ok = !(c == 0xF0 && p[1] < 0x90) && !(c == 0xF4 && p[1] >= 0x90);
+        if (ok) {
+            out.append(reinterpret_cast<const char*>(p), (size_t)n + 1);
+            p += n + 1;
+        } else {
+            out += (char)(0xC0 | (c >> 6));
+            out += (char)(0x80 | (c & 0x3F));
+            ++p;
+        }
+    }
+    return out;
+}
+} // namespace
+
 CCoord CDrawContext::getStringWidth(const char* string)
 {
     if (!cr || !string)
         return 0;
     applyFont();
     cairo_text_extents_t ext;
-    cairo_text_extents(C(cr), string, &ext);
+    cairo_text_extents(C(cr), validUtf8(string).c_str(), &ext);
     return (CCoord)std::lround(ext.x_advance);
 }
 
@@ -200,9 +235,10 @@ void CDrawContext::drawString(const char* string, const CRect& rect, const short
     }
     if (!string || !*string)
         return;
+    const std::string text = validUtf8(string);
     applyFont();
     cairo_text_extents_t ext;
-    cairo_text_extents(c, string, &ext);
+    cairo_text_extents(c, text.c_str(), &ext);
     cairo_font_extents_t fe;
     cairo_font_extents(c, &fe);
     const double l = (double)(rect.left + offset.h), t = (double)(rect.top + offset.v);
@@ -218,7 +254,7 @@ void CDrawContext::drawString(const char* string, const CRect& rect, const short
     cairo_set_operator(c, CAIRO_OPERATOR_OVER);
     source(c, fontColor);
     cairo_move_to(c, std::round(x), std::round(y));
-    cairo_show_text(c, string);
+    cairo_show_text(c, text.c_str());
     cairo_restore(c);
     if (fontStyle & kUnderlineFace) {
         CColor keep = frameColor;

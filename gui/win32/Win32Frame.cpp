@@ -1,12 +1,11 @@
 #include "Win32Frame.h"
 #include "CBitmap.h"
 #include "CFrame.h"
-#include "COptionMenu.h"
+#include "Win32PopupMenu.h"
 
 #include <windowsx.h>
 
 #include <cstdint>
-#include <vector>
 
 namespace {
 const wchar_t* const kClassName = L"TessarineFrame";
@@ -270,57 +269,14 @@ bool Win32Frame::getMouse(CPoint& where, long& buttons)
     return true;
 }
 
-namespace {
-// One system menu for a kit menu and its submenus; the command of an entry
-// is its place in choices, plus one.
-struct MenuChoice {
-    COptionMenu* menu;
-    long index;
-};
-
-HMENU buildMenu(COptionMenu* menu, std::vector<MenuChoice>& choices)
-{
-    HMENU handle = CreatePopupMenu();
-    for (long i = 0; i < menu->getNbEntries(); ++i) {
-        const CMenuItem* item = menu->getEntry(i);
-        if (!item)
-            continue;
-        const std::wstring title = widen(item->getTitle());
-        if (item->isSeparator()) {
-            AppendMenuW(handle, MF_SEPARATOR, 0, nullptr);
-        } else if (COptionMenu* sub = item->getSubmenu()) {
-            AppendMenuW(handle, MF_POPUP | (item->isEnabled() ? 0 : MF_GRAYED),
-                        reinterpret_cast<UINT_PTR>(buildMenu(sub, choices)), title.c_str());
-        } else {
-            choices.push_back({menu, i});
-            UINT flags = MF_STRING;
-            if (!item->isSelectable())
-                flags |= MF_GRAYED;
-            if (menu->isEntryShownChecked(i))
-                flags |= MF_CHECKED;
-            AppendMenuW(handle, flags, (UINT_PTR)choices.size(), title.c_str());
-        }
-    }
-    return handle;
-}
-} // namespace
-
 bool Win32Frame::popupMenu(COptionMenu* menu, const CRect& where, COptionMenu*& chosen, long& index)
 {
     if (!menu)
         return false;
-    std::vector<MenuChoice> choices;
-    HMENU handle = buildMenu(menu, choices);
+    Win32Menu system(menu);
     POINT p = {(LONG)where.left, (LONG)where.bottom};
     ClientToScreen(window, &p);
-    const UINT command = (UINT)TrackPopupMenu(handle, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN,
-                                             p.x, p.y, 0, window, nullptr);
-    DestroyMenu(handle); // and its submenus
-    if (command == 0 || command > choices.size())
-        return false;
-    chosen = choices[command - 1].menu;
-    index = choices[command - 1].index;
-    return true;
+    return system.track(window, p, chosen, index);
 }
 
 void Win32Frame::setSize(CCoord width, CCoord height)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "CAbout.h"
 #include "CButtons.h"
 #include "CDisplay.h"
 #include "CFrame.h"
@@ -365,3 +366,24 @@ TEST_F(SkinEditorTest, CloseLeavesNothingOpenAndTheSkinSelectorWaitsForIdle)
 }
 
 } // namespace
+
+TEST_F(SkinEditorTest, TheFirstAboutScreenShowsTheAboutBoxWhichClosesItself)
+{
+    ASSERT_TRUE(open("<about x=\"0\" y=\"0\" w=\"5\" h=\"5\" bitmap_pop=\"pop.png\"/>"
+                     "<about x=\"10\" y=\"0\" w=\"5\" h=\"5\" bitmap_pop=\"pop.png\"/>"));
+    ASSERT_EQ(views(), 2);
+    auto* first = dynamic_cast<CSplashScreen*>(view(0));
+    auto* second = dynamic_cast<CSplashScreen*>(view(1));
+    ASSERT_TRUE(first && second);
+    auto* box = dynamic_cast<CAbout*>(first->getSplashView());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(dynamic_cast<CAbout*>(second->getSplashView()), nullptr) << "later about screens show their picture";
+    // Centred in the editor's 200 x 100.
+    EXPECT_EQ(box->getViewSize(), CRect(75, 35, 125, 65));
+    CPoint p(2, 2);
+    frame()->onMouseDown(p, kLButton);
+    EXPECT_EQ(frame()->getModalView(), box);
+    CPoint elsewhere(150, 90);
+    frame()->onMouseDown(elsewhere, kLButton);
+    EXPECT_EQ(frame()->getModalView(), nullptr);
+}

@@ -239,7 +239,9 @@ struct Sample {
 // run free and the macros show their targets at 0).
 const std::map<std::string, std::vector<Sample>> kFormSamples = {
     {"number", {{0.0f, "0.00"}, {0.333f, "0.33"}, {1.0f, "1.00"}, {-0.25f, "-0.25"}, {2.5f, "2.50"}}},
-    {"on-off", {{0.0f, "OFF"}, {0.49f, "OFF"}, {0.5f, "ON"}, {1.0f, "ON"}}},
+    // Exactly 0.5 follows each switch's own test (checked against the sound
+    // through the plug-in binary).
+    {"on-off", {{0.0f, "OFF"}, {0.49f, "OFF"}, {0.51f, "ON"}, {1.0f, "ON"}}},
     {"LFO rate", {{0.0f, "0.01"}, {0.5f, "5.26"}, {1.0f, "21.00"}}},
     {"LFO type", {{0.0f, "SIN"}, {0.12f, "SIN"}, {0.13f, "TRI"}, {0.25f, "TRI"}, {0.5f, "SQR"},
                   {0.75f, "RAMP UP"}, {1.0f, "RAMP DOWN"}, {-0.2f, "SIN"}, {-0.4f, "unknown"}, {1.2f, "unknown"}}},

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -48,6 +49,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
                    {"handle.png", 4, 4}, {"pop.png", 10, 10}, {"meter.png", 8, 20}};
     for (const auto& b : bitmaps)
         writePng(skin + b.name, b.w, b.h);
+    // The folder counts as a skin only with a layout file in it.
+    if (FILE* f = fopen((skin + "skin.xml").c_str(), "w"))
+        fclose(f);
     MessageBoxRecorder::install([](const std::string&, const std::string&, int) {});
     g_plug = new CPlectrane(nullptr);
     g_editor = new xmlGuiEditor(g_plug);

@@ -230,6 +230,22 @@ TEST(DrawContext, PixelConventions)
     EXPECT_COLOR(pixel(&frame, 4, 14), (CColor{0, 0, 0, 0}));
 }
 
+// Skins and preset files may hold texts in a single-byte code page: bytes
+// that are no UTF-8 are drawn as Latin-1, and the context draws on after.
+TEST(DrawContext, TextThatIsNoUtf8IsDrawnAsLatin1AndDrawingGoesOn)
+{
+    LeakCheck leaks;
+    CFrame frame(CRect(0, 0, 60, 20), kHeadlessWindow, nullptr);
+    CDrawContext* c = frame.createDrawContext();
+    EXPECT_EQ(c->getStringWidth("caf\xE9"), c->getStringWidth("caf\xC3\xA9"));
+    EXPECT_EQ(c->getStringWidth("\xFF\xC3"), c->getStringWidth("\xC3\xBF\xC3\x83"));
+    c->drawString("\xE9t\xE9 \xC3\x28 \xED\xA0\x80", CRect(0, 0, 60, 10));
+    c->setFillColor(kRed);
+    c->fillRect(CRect(0, 12, 60, 20));
+    c->forget();
+    EXPECT_COLOR(pixel(&frame, 30, 15), kRed);
+}
+
 TEST(Bitmap, AlphaColourKeyAndOffsets)
 {
     LeakCheck leaks;

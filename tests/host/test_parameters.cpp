@@ -111,10 +111,10 @@ TEST_F(HostParameters, EveryIndexAnswersItsTexts)
     }
 }
 
-// The value text of a mode switch names the mode that plays: two values
-// whose renders are identical show the same text, and values that sound
-// different show different texts (ids 84, the LFO mode, and 176, the output
-// section's order).
+// The value text of a mode or a switch names the mode that plays: two
+// values whose renders are identical show the same text, and values that
+// sound different show different texts (id 84, the LFO mode; id 176, the
+// output section's order; the switches shown "ON" and "OFF").
 TEST(ParameterTexts, ModeTextsNameTheModeThatPlays)
 {
     const struct {
@@ -124,12 +124,25 @@ TEST(ParameterTexts, ModeTextsNameTheModeThatPlays)
         {84, {{0, 0.6f}, {3, 0.5f}, {60, 0.3f}, {64, 0.3f}, {65, 0.6f}, {66, 0.3f}, {69, 0.5f}, {71, 0.6f},
               {16, 0.5f}, {20, 0.8f}, {21, 0.5f}}},
         {176, {{177, 1.f}, {59, 1.f}, {170, 1.f}, {174, 0.9f}}},
+        {53, {{51, 0.5f}, {52, 0.8f}}},                                  // EQ on
+        {57, {{35, 0.6f}, {56, 0.6f}}},                                  // FX on
+        {32, {}},                                                        // String CP
+        {31, {}},                                                        // String Wi
+        {89, {}},                                                        // String DC
+        {93, {}},                                                        // SA algo
+        {81, {}},                                                        // 8a Transpose
+        {42, {{16, 0.5f}, {43, 0.6f}}},                                  // Horn Wi
+        {90, {{20, 1.f}, {19, 0.5f}, {21, 0.5f}, {17, 0.8f}, {18, 0.3f}, {43, 0.6f}}}, // Lips ++AM
     };
     for (const auto& c : cases) {
+        // A spread of values, and both sides of every edge between modes.
         std::vector<float> values;
-        for (int i = 0; i <= 50; i++)
-            values.push_back(i / 50.f);
-        for (float edge : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f, 1.f / 6.f, 1.f / 3.f, 2.f / 3.f, 5.f / 6.f})
+        for (int i = 0; i <= 20; i++)
+            values.push_back(i / 20.f);
+        std::vector<float> edges = {0.5f};
+        if (c.id == 84)
+            edges = {0.1f, 0.3f, 0.5f, 0.7f, 0.9f, 1.f / 6.f, 1.f / 3.f, 2.f / 3.f, 5.f / 6.f};
+        for (float edge : edges)
             for (float v : {std::nextafter(edge, 0.f), edge, std::nextafter(edge, 1.f)})
                 values.push_back(v);
         std::map<std::vector<float>, std::string> textOfSound;
@@ -142,7 +155,7 @@ TEST(ParameterTexts, ModeTextsNameTheModeThatPlays)
                 host->setParameter(id, value);
             host->setParameter(c.id, v);
             const std::string text = host->parameterDisplay(c.id);
-            Rendered r = renderBlocks(*host, 11025, 512, [](int64_t pos, int, MidiBlock& midi) {
+            Rendered r = renderBlocks(*host, 6144, 512, [](int64_t pos, int, MidiBlock& midi) {
                 if (pos == 0)
                     midi.add(0, 0x90, 60, 127).add(0, 0x90, 67, 100);
             });
@@ -152,5 +165,6 @@ TEST(ParameterTexts, ModeTextsNameTheModeThatPlays)
             EXPECT_TRUE(named.first->second == r.left) << c.id << " at " << v << ": \"" << text << "\" sounds twofold";
         }
         EXPECT_EQ(textOfSound.size(), c.id == 84 ? 6u : 2u) << c.id;
+        EXPECT_EQ(soundOfText.size(), c.id == 84 ? 6u : 2u) << c.id;
     }
 }

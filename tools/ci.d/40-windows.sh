@@ -3,7 +3,7 @@
 # and the Windows test programs with mingw-w64 (build-win/), then runs them
 # under wine in a fresh prefix of their own (removed afterwards), with no
 # display: the platform services' tests, the widget kit's tests on its
-# Win32 backend, the DLLs driven through their
+# Win32 backend (its window under Xvfb), the DLLs driven through their
 # exports (identity, outputs, resume, the third output, the data folder),
 # and the demo rendered by each DLL and compared bit for bit with the Linux
 # build of the same edition.
@@ -54,6 +54,18 @@ quiet run reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ /d 
 
 run "$win/tests-win/test_platform_win.exe"
 run "$win/tests-win/test_gui_win.exe" --gtest_brief=1
+# The kit's frame in a real window (a child of a window of the test) needs
+# a display: a virtual X server of its own, and a wine server started on
+# it. Here a skipped test is a failure.
+wineserver -k 2>/dev/null || true
+windowed=$(xvfb-run -a -s '-screen 0 1024x768x24' bash -c \
+  'timeout 300 "$0" "$1" --gtest_filter="Win32Test.*" --gtest_brief=1; status=$?; wineserver -k; exit $status' \
+  "$wine" "$win/tests-win/test_gui_win.exe" </dev/null | tr -d '\r')
+echo "$windowed"
+if grep -q SKIPPED <<<"$windowed"; then
+  echo "the window tests were skipped: wine made no window on the virtual display"
+  exit 1
+fi
 run "$win/tests-win/test_plugin_win.exe" "$(winpath "$win/Tessarine")" "$(winpath "$top/resources/demo/demo.mid")"
 
 source "$top/tools/demo_patch.sh"

@@ -1,0 +1,8 @@
+#include "CTuningBackground.h"
+
+void CTuningBackground::draw(CDrawContext* context)
+{
+    if (pBackground)
+        pBackground->draw(context, size);
+    setDirty(false);
+}
