@@ -1,17 +1,73 @@
 #include "myEditor.h"
 
+#include "CDisplay.h"
+#include "CFontDesc.h"
+#include "CFrame.h"
+#include "CMidiLearn.h"
 #include "CNoteDisplay.h"
+#include "COptionMenu.h"
 #include "CPlectrane.h"
+#include "CSwitches.h"
+#include "CTuningBackground.h"
+#include "CTuningControl.h"
 #include "HeldNotes.h"
+#include "LfoSmallViews.h"
 #include "MessageBox.h"
+#include "ParamId.h"
 #include "PresetFile.h"
 #include "PresetLoading.h"
+#include "ShowBitmap.h"
+#include "ShowMagnitude.h"
+#include "VerticalSwitchScaled.h"
+#include "truncSat.h"
+
+namespace {
+constexpr int32_t kLastCoveredId = ParamIds::kHostCount - 1; // covers go over controls of ids 0..177
+// The note that the tuning bars' bar 0 stands for (A4).
+constexpr int32_t kTuningBarZeroNote = 69;
+
+// The setup menu's entries and their menu-item flags.
+const struct {
+    const char* text;
+    long flags;
+} kSetupEntries[] = {
+    {"Setup Options", CMenuItem::kDisabled | CMenuItem::kTitle},
+    {" only shows a line ", CMenuItem::kSeparator},
+    {"Open preset folder", CMenuItem::kNoFlags},
+    {"Open skin folder", CMenuItem::kNoFlags},
+    {"Delete MIDI Map for current preset", CMenuItem::kNoFlags},
+    {"Generate Random Preset", CMenuItem::kNoFlags},
+    {"Deviate Preset 23%", CMenuItem::kNoFlags},
+    {"Reset Modulations to zero", CMenuItem::kNoFlags},
+    {"Reset Tuning table", CMenuItem::kNoFlags},
+};
+
+template <class T>
+void release(T*& view)
+{
+    if (view)
+        view->forget();
+    view = nullptr;
+}
+
+// The tuning switches step like knobs when dragged.
+bool isTuningSwitchTag(long tag)
+{
+    return tag == ParamIds::kStringCoarse || tag == ParamIds::kStringFine || tag == ParamIds::kHornCoarse ||
+           tag == ParamIds::kHornFine;
+}
+} // namespace
 
 myEditor::myEditor(CPlectrane* plugin) : xmlGuiEditor(plugin), plugin(plugin) {}
 
 myEditor::~myEditor()
 {
+    // A host may delete the plug-in with its editor still open.
+    if (isGuiOpen() || frame)
+        close();
     std::lock_guard<std::mutex> lock(editorLock);
+    release(tuningBackground);
+    release(subOscBitmap);
 }
 
 EditorHooks* myEditor::create(CPlectrane* plugin)
@@ -19,29 +75,181 @@ EditorHooks* myEditor::create(CPlectrane* plugin)
     return new myEditor(plugin);
 }
 
+CTuningControl* myEditor::getTuner(int32_t tag) const
+{
+    return tag == EditorTags::kStringTuner ? stringTuner : tag == EditorTags::kHornTuner ? hornTuner : nullptr;
+}
+
+int32_t myEditor::firstHeldNote() const
+{
+    return HeldNotes::countOf(heldNoteCount) > 0 ? HeldNotes::noteAt(heldNotes, 0) : -1;
+}
+
 bool myEditor::open(void* window)
 {
-    if (!xmlGuiEditor::open(window))
+    release(tuningBackground);
+    return xmlGuiEditor::open(window) && afterSkin();
+}
+
+bool myEditor::openSkin(void* window, xmltag_tag* layout, CSkinHelper& helper)
+{
+    release(tuningBackground);
+    return xmlGuiEditor::openSkin(window, layout, helper) && afterSkin();
+}
+
+bool myEditor::afterSkin()
+{
+    if (!frame)
         return false;
     CRect size;
-    if (frame) {
-        frame->getSize(size);
-        frameWidth = (int32_t)size.width();
-        frameHeight = (int32_t)size.height();
+    frame->getSize(size);
+    frameWidth = (int32_t)size.width();
+    frameHeight = (int32_t)size.height();
+
+    addMidiLearnCovers();
+    addSetupMenu();
+    updateMenu();
+    addLfoViews();
+    for (long i = 0; i < frame->getNbViews(); ++i) {
+        CControl* control = dynamic_cast<CControl*>(frame->getView(i));
+        if (!control)
+            continue;
+        if (control->getTag() == ParamIds::kGainMacro) {
+            gainMacroKnob = control;
+            control->setValue(plugin->_getParam(ParamIds::kGainMacro));
+        } else if (control->getTag() == ParamIds::kXmModif) {
+            xmModifKnob = control;
+            control->setValue(plugin->_getParam(ParamIds::kXmModif));
+        }
     }
+    // Re-applying the EQ balance makes the plug-in compute the curve.
+    plugin->_setParam(ParamIds::kEqBalance, plugin->_getParam(ParamIds::kEqBalance));
     plugin->eqPlotHidden = 0;
+    applyFonts();
     return true;
+}
+
+void myEditor::addMidiLearnCovers()
+{
+    const long skinViews = frame->getNbViews();
+    for (int32_t id = 0; id <= kLastCoveredId; ++id)
+        for (long i = 0; i < skinViews; ++i) {
+            CControl* control = dynamic_cast<CControl*>(frame->getView(i));
+            if (!control || control->getTag() != id)
+                continue;
+            frame->addView(new CMidiLearn(control->getViewSize(), this, EditorTags::kMidiLinkBase + id, control,
+                                          plugin));
+        }
+}
+
+void myEditor::addSetupMenu()
+{
+    const CRect r(wizardRect.left, wizardRect.bottom + frameHeight / 116, wizardRect.right,
+                  wizardRect.bottom + frameHeight / 116 + wizardRect.height());
+    auto* menu = new COptionMenu(r, this, EditorTags::kSetupMenu, nullptr, nullptr, 0);
+    for (const auto& entry : kSetupEntries)
+        menu->addEntry(entry.text, -1, entry.flags);
+    menu->setBackColor(MakeCColor(15, 15, 15, 52));
+    menu->setFrameColor(MakeCColor(15, 15, 15, 3));
+    menu->setFontColor(MakeCColor(255, 255, 255, 255));
+    frame->addView(menu);
+    menu->setWantsFocus(true);
+}
+
+void myEditor::addLfoViews()
+{
+    const float fw = (float)frameWidth, fh = (float)frameHeight;
+    CRect r;
+    r.left = truncToInt(fw / 15.4166f);
+    r.top = truncToInt(fh / 85.0f);
+    r.right = r.left + truncToInt(fw / 16.0869f);
+    r.bottom = r.top + truncToInt(fh / 42.5f);
+    lfoView1 = new cLFOSmallViews(r, plugin, 1, editorLock, EditorTags::kLfoViews, nullptr);
+    frame->addView(lfoView1);
+    lfoView1->setDirty(false);
+    r.offset(truncToInt(fw / 5.4f), 0);
+    lfoView2 = new cLFOSmallViews(r, plugin, 2, editorLock, EditorTags::kLfoViews, nullptr);
+    frame->addView(lfoView2);
+    lfoView2->setDirty(false);
+}
+
+void myEditor::applyFonts()
+{
+    CView* modal = frame->getModalView();
+    for (long i = 0; i < frame->getNbViews(); ++i) {
+        CView* view = frame->getView(i);
+        if (view == modal)
+            break;
+        if (!view->isTypeOf("CParamDisplay")) // displays and option menus
+            continue;
+        auto* font = new CFontDesc("Arial", view->getViewSize().height() - 3, kBoldFace);
+        static_cast<CParamDisplay*>(view)->setFont(font);
+        font->forget();
+    }
+}
+
+void myEditor::rulesAfterElement()
+{
+    if (!frame->getModalView())
+        for (long i = 0; i < frame->getNbViews(); ++i) {
+            CView* view = frame->getView(i);
+            if (view->isTypeOf("CVerticalSwitch") && isTuningSwitchTag(static_cast<CControl*>(view)->getTag()))
+                static_cast<CVerticalSwitch*>(view)->setModeKnob(true);
+        }
+    CControl* first95 = nullptr;
+    CControl* first190 = nullptr;
+    for (long i = 0; i < frame->getNbViews(); ++i) {
+        CControl* control = dynamic_cast<CControl*>(frame->getView(i));
+        if (!control)
+            continue;
+        if (!first95 && control->getTag() == ParamIds::kWaveToNoise)
+            first95 = control;
+        if (!first190 && control->getTag() == ParamIds::kWaveChoiceTag)
+            first190 = control;
+    }
+    if (first95 && first95 != subOscSwitcher)
+        waveToNoiseControl = first95;
+    if (!subOscToggle)
+        subOscToggle = first190;
+    if (!waveToNoiseControl || !subOscToggle || !subOscSwitcher)
+        return;
+    if (waveToNoiseControl->getValue() > kWaveTypeThreshold) {
+        waveToNoiseControl->setVisible(false);
+        subOscSwitcher->setVisible(true);
+        subOscSwitcher->setValue(plugin->_getParam(ParamIds::kWaveToNoise));
+        subOscToggle->setValue(1.f);
+        subOscShown = true;
+    } else {
+        frame->invalidRect(subOscSwitcher->getVisibleSize());
+        subOscSwitcher->setVisible(false);
+        waveToNoiseControl->setVisible(true);
+        subOscToggle->setValue(0.f);
+        subOscShown = false;
+    }
+    waveToNoiseControl->setDirty();
+    subOscSwitcher->setDirty();
+    subOscToggle->setDirty();
 }
 
 void myEditor::close()
 {
     plugin->eqPlotHidden = 1;
+    userSetParameter(ParamIds::kPanelSwitchTag, 0.f);
     {
         std::lock_guard<std::mutex> lock(editorLock);
-        gainMacroKnob = xmModifKnob = waveToNoiseControl = subOscToggle = nullptr;
-        presetMenu = nullptr;
+        release(stringTuner);
+        release(hornTuner);
+        noteDisplay = nullptr;
         nameDisplay = nullptr;
-        subOscBitmap = nullptr;
+        lfoView1 = lfoView2 = nullptr;
+        pluckDisplay = nullptr;
+        magnitudePlot = nullptr;
+        presetMenu = nullptr;
+        gainMacroKnob = xmModifKnob = nullptr;
+        release(tuningBackground);
+        subOscSwitcher = nullptr;
+        release(subOscBitmap);
+        waveToNoiseControl = subOscToggle = nullptr;
     }
     xmlGuiEditor::close();
 }
@@ -51,29 +259,119 @@ void myEditor::idle()
     if (!isOpen())
         return;
     xmlGuiEditor::idle();
+    if (!frame)
+        return;
+    if (HeldNotes::countOf(heldNoteCount) > 0 && stringTuner && hornTuner) {
+        const int32_t bar = (int8_t)HeldNotes::noteAt(heldNotes, 0) - kTuningBarZeroNote;
+        stringTuner->setNoteBar(bar);
+        hornTuner->setNoteBar(bar);
+        stringTuner->setDirty();
+        hornTuner->setDirty();
+    }
+    if (waveToNoiseControl && subOscSwitcher) {
+        if (subOscShown && waveToNoiseControl->isVisible()) {
+            waveToNoiseControl->setVisible(false);
+            subOscSwitcher->setVisible(true);
+            frame->invalidRect(subOscSwitcher->getVisibleSize());
+        } else if (!subOscShown && subOscSwitcher->isVisible()) {
+            frame->invalidRect(subOscSwitcher->getVisibleSize());
+            subOscSwitcher->setVisible(false);
+            waveToNoiseControl->setVisible(true);
+        }
+    }
 }
 
-// The views these requests reach arrive with the tuning bars, the EQ-curve
-// display and the LFO views; until then there is nothing to mark.
-void myEditor::set_string_tuner_dirty() {}
-void myEditor::set_horn_tuner_dirty() {}
-void myEditor::set_magnitude_plot_dirty() {}
-void myEditor::set_lfo_views_dirty() {}
+// The engine's redraw requests: only dirty marks, which the kit keeps
+// atomic; the views draw at the next idle on the frame's thread.
+void myEditor::set_string_tuner_dirty()
+{
+    underEditorLock([this] {
+        if (stringTuner)
+            stringTuner->setDirty();
+    });
+}
+
+void myEditor::set_horn_tuner_dirty()
+{
+    underEditorLock([this] {
+        if (hornTuner)
+            hornTuner->setDirty();
+    });
+}
+
+void myEditor::set_magnitude_plot_dirty()
+{
+    underEditorLock([this] {
+        if (magnitudePlot && isGuiOpen() && magnitudePlot->isVisible() && magnitudePlot->isAttached())
+            magnitudePlot->setDirty();
+    });
+}
+
+void myEditor::set_lfo_views_dirty()
+{
+    underEditorLock([this] {
+        if (lfoView1)
+            lfoView1->setDirty();
+        if (lfoView2)
+            lfoView2->setDirty();
+    });
+}
 
 // The audio thread's view of every MIDI message: the held notes, kept with
-// the data bytes read as the engine plays them (seven bits, unsigned).
+// the data bytes read as the engine plays them (seven bits, unsigned), so
+// the note display never reads past its table.
 void myEditor::midi_watcher(int32_t status, int32_t data1, int32_t data2)
 {
     if (!HeldNotes::watch(heldNotes, heldNoteCount, (uint8_t)status, (uint8_t)(data1 & 0x7F), (uint8_t)(data2 & 0x7F)))
         return;
-    std::unique_lock<std::mutex> lock(editorLock, std::try_to_lock);
-    if (lock.owns_lock() && noteDisplay)
-        noteDisplay->setDirty();
+    underEditorLock([this] {
+        if (noteDisplay)
+            noteDisplay->setDirty();
+    });
 }
 
 void myEditor::updateOnlyNameDisplay() {}
 
 void myEditor::updateMenu() {}
+
+void myEditor::showTuningPanel(bool tuning)
+{
+    if (!stringTuner || !hornTuner || !tuningBackground || !gainMacroKnob || !xmModifKnob || !magnitudePlot)
+        return;
+    // The tuning views are the editor's own and the frame takes a reference
+    // of its own while it shows them; the EQ panel's views belong to the
+    // frame, whose reference stays with them while they are hidden.
+    auto owned = [this](CView* view) {
+        return view == stringTuner || view == hornTuner || view == tuningBackground;
+    };
+    auto detach = [&](CView* view) {
+        if (frame->isChild(view))
+            frame->removeView(view, owned(view));
+    };
+    auto attach = [&](CView* view) {
+        if (!frame->isChild(view)) {
+            if (owned(view))
+                view->remember();
+            frame->addView(view);
+        }
+        view->setDirty();
+    };
+    if (tuning) {
+        detach(magnitudePlot);
+        detach(gainMacroKnob);
+        detach(xmModifKnob);
+        attach(tuningBackground);
+        attach(stringTuner);
+        attach(hornTuner);
+    } else {
+        detach(stringTuner);
+        detach(hornTuner);
+        detach(tuningBackground);
+        attach(gainMacroKnob);
+        attach(xmModifKnob);
+        attach(magnitudePlot);
+    }
+}
 
 void myEditor::userSetParameter(int32_t id, float value)
 {
@@ -81,6 +379,109 @@ void myEditor::userSetParameter(int32_t id, float value)
     // call waits in the editor's queue for idle.
     if (!onFrameThread(EditorCall::kUserSetParameter, id, value))
         return;
+    if (!isGuiOpen() || !frame)
+        return;
+    if (EditorTags::isMidiLinkTag(id)) {
+        for (long i = 0; i < frame->getNbViews(); ++i) {
+            CView* view = frame->getView(i);
+            if (view->isTypeOf("CMidiLearn"))
+                static_cast<CMidiLearn*>(view)->setPageOpen(value > 0.5f);
+        }
+        return;
+    }
+    switch (id) {
+    case ParamIds::kGainMacro:
+        if (gainMacroKnob)
+            gainMacroKnob->setValue(value);
+        break;
+    case ParamIds::kXmModif:
+        if (xmModifKnob)
+            xmModifKnob->setValue(value);
+        break;
+    case EditorTags::kPresetNameDisplay:
+        if (presetMenu)
+            presetMenu->takeFocus();
+        break;
+    case ParamIds::kPanelSwitchTag:
+        showTuningPanel(value >= 0.5f);
+        break;
+    case ParamIds::kWaveChoiceTag:
+        if (!subOscToggle)
+            break;
+        subOscToggle->setValue(value);
+        subOscToggle->setDirty();
+        if (waveToNoiseControl && subOscSwitcher)
+            subOscShown = value > 0.5f;
+        break;
+    case ParamIds::kWaveToNoise:
+        if (!waveToNoiseControl || !subOscSwitcher)
+            break;
+        if (value > kWaveTypeThreshold) {
+            subOscSwitcher->setValue(value);
+            subOscSwitcher->setDirty();
+            userSetParameter(ParamIds::kWaveChoiceTag, 1.f);
+        } else {
+            waveToNoiseControl->setValue(value);
+            waveToNoiseControl->setDirty();
+            userSetParameter(ParamIds::kWaveChoiceTag, 0.f);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void myEditor::userValueChanged(CDrawContext* /*context*/, CControl* control)
+{
+    if (!isGuiOpen() || !control)
+        return;
+    const long t = control->getTag();
+    const float v = control->getValue();
+    switch (t) {
+    case ParamIds::kGainMacro:
+    case ParamIds::kXmModif:
+    case ParamIds::kSubOsc:
+        plugin->_setParam((int32_t)t, v);
+        break;
+    case ParamIds::kNextProgramTag:
+        if (v > 0)
+            plugin->setProgram(plugin->getProgram() + 1);
+        break;
+    case ParamIds::kPrevProgramTag:
+        if (v > 0)
+            plugin->setProgram(plugin->getProgram() - 1);
+        break;
+    case ParamIds::kPanelSwitchTag:
+        userSetParameter(ParamIds::kPanelSwitchTag, v);
+        break;
+    default:
+        break;
+    }
+    if (!frame)
+        return;
+    plugin->eqPlotHidden = (magnitudePlot && magnitudePlot->isVisible() && magnitudePlot->isAttached()) ? 0 : 1;
+    if (t == ParamIds::kWaveToNoise) {
+        // Hosts record edits of this id like any other parameter's.
+        plugin->_setParamAutomated(ParamIds::kWaveToNoise,
+                                   v > kWaveTypeThreshold && subOscSwitcher ? subOscSwitcher->getValue() : v);
+        control->setDirty();
+    } else if (t == ParamIds::kWaveChoiceTag) {
+        userSetParameter(ParamIds::kWaveChoiceTag, v);
+        if (v >= 0.5f) {
+            if (waveToNoiseControl && waveToNoiseControl->getValue() <= kWaveTypeThreshold)
+                plugin->_setParamAutomated(ParamIds::kWaveToNoise, kFirstWaveType);
+        } else {
+            plugin->_setParamAutomated(ParamIds::kWaveToNoise, 0.5f);
+        }
+        // The horn lines are cleared by the audio thread before its next
+        // tick, so no old state sounds with the new wave.
+        plugin->requestHornLineClear();
+    }
+    if (t != ParamIds::kPresetMenuTag && control != frame->getModalView() && control->isTypeOf("CParamDisplay")) {
+        auto* font = new CFontDesc("Arial", control->getViewSize().height() - 3, kBoldFace);
+        static_cast<CParamDisplay*>(control)->setFont(font);
+        font->forget();
+    }
 }
 
 void myEditor::filePresetParser(const char* const* paths, int32_t count)

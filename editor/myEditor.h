@@ -34,8 +34,17 @@ public:
     static EditorHooks* create(CPlectrane* plugin);
 
     bool open(void* window) override;
+    // Opens as open does, on a layout already read (tests read theirs from
+    // memory).
+    bool openSkin(void* window, xmltag_tag* layout, CSkinHelper& helper);
     void close() override;
     void idle() override;
+
+    // The skin engine's elements first, then the product's own, then the
+    // rules that follow every element.
+    int32_t parseGuiObject(char* name, CFactoryData* data, CSkinHelper* helper) override;
+    void onPassiveObject(int32_t, CView*) override {}
+    void userValueChanged(CDrawContext* context, CControl* control) override;
 
     // The engine's hooks.
     AEffEditor* vstEditor() override { return this; }
@@ -62,7 +71,54 @@ public:
     // as it was.
     void stringTool(char* path, char* name);
 
+    // The views open made or the skin's product elements built; null when
+    // the editor is closed or the skin has none. For tests and the actions.
+    CControl* getGainMacroKnob() const { return gainMacroKnob; }
+    CControl* getXmModifKnob() const { return xmModifKnob; }
+    cLFOSmallViews* getLfoView(int32_t which) const { return which == 1 ? lfoView1 : lfoView2; }
+    ShowBitmap* getPluckDisplay() const { return pluckDisplay; }
+    ShowMagnitude* getMagnitudePlot() const { return magnitudePlot; }
+    CTuningControl* getTuner(int32_t tag) const;
+    CTuningBackground* getTuningBackground() const { return tuningBackground; }
+    CNoteDisplay* getNoteDisplay() const { return noteDisplay; }
+    CControl* getWaveToNoiseControl() const { return waveToNoiseControl; }
+    CVerticalSwitchScaled* getSubOscSwitcher() const { return subOscSwitcher; }
+    CControl* getSubOscToggle() const { return subOscToggle; }
+    bool isSubOscShown() const { return subOscShown; }
+    COptionMenu* getPresetMenu() const { return presetMenu; }
+    CDisplay* getNameDisplay() const { return nameDisplay; }
+    // The first held note, or -1 when none is held.
+    int32_t firstHeldNote() const;
+
+    // Value above which id 95 selects a noise-wave type (the switcher shows).
+    static constexpr float kWaveTypeThreshold = 0.92f;
+    static constexpr float kFirstWaveType = 0.9201f;
+
 protected:
+    struct ProductElements; // the builders of the product's skin elements (ProductElements.cpp)
+
+    // What open adds once the skin is read: the covers, the setup menu,
+    // the LFO views, the macro knobs and the fonts.
+    bool afterSkin();
+    void addMidiLearnCovers();
+    void addSetupMenu();
+    void addLfoViews();
+    void applyFonts();
+    // What follows every skin element: the knob mode of the tuning
+    // switches and the choice between the two controls of id 95.
+    void rulesAfterElement();
+    // Shows the tuning panel (true) or the EQ panel in the lower part.
+    void showTuningPanel(bool tuning);
+    // Runs fn on a view pointer the audio thread may reach, only when the
+    // lock is free: the audio thread never waits for the user interface.
+    template <class Fn>
+    void underEditorLock(Fn fn)
+    {
+        std::unique_lock<std::mutex> lock(editorLock, std::try_to_lock);
+        if (lock.owns_lock())
+            fn();
+    }
+
     CPlectrane* plugin;
     // The preset files found in the presets folder at start-up.
     PresetPathTable presetFilePaths;
@@ -80,6 +136,8 @@ protected:
     bool subOscShown = false;
     CControl* subOscToggle = nullptr;
     static constexpr int32_t kHeldNoteSlots = HeldNotes::kSlots;
+    // Written by the MIDI watcher (audio thread), read by idle and the note
+    // display (user-interface thread), through HeldNotes' atomic accesses.
     uint8_t heldNotes[kHeldNoteSlots] = {};
     int32_t heldNoteCount = 0;
     CDisplay* nameDisplay = nullptr;

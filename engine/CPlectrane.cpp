@@ -98,9 +98,13 @@ CPlectrane::CPlectrane(audioMasterCallback audioMaster, EditorFactory makeEditor
 
 CPlectrane::~CPlectrane()
 {
-    // The base deletes the editor after these members are gone: nothing of
-    // the engine calls it from here on.
+    // The editor goes first, while everything it reaches still exists: it
+    // closes itself when it is open. Nothing of the engine calls it from
+    // here on, and the base finds no editor to delete.
     editorHooks = nullptr;
+    AEffEditor* ownEditor = editor;
+    editor = nullptr;
+    delete ownEditor;
     freeWorkBuffers();
     delete reverb;
     reverb = nullptr;

@@ -137,9 +137,16 @@ void CPlectrane::computeEqCurve()
 
 void CPlectrane::_setParam(int32_t id, float v)
 {
-    // Every value is held to 0..1 before it is stored. A tuning id keeps its
-    // sign, which only tells whether a bar is being dragged.
-    v = isTuningId(id) ? std::copysign(unitValue(fabsf(v)), v) : unitValue(v);
+    // Every value of a parameter is held to 0..1 before it is stored. A
+    // tuning id keeps its sign, which only tells whether a bar is being
+    // dragged. Other ids (the editor's tags) store nothing and pass their
+    // value on, a non-finite one as 0.
+    if (isTuningId(id))
+        v = std::copysign(unitValue(fabsf(v)), v);
+    else if (id >= 0 && id <= ParamIds::kSubOsc)
+        v = unitValue(v);
+    else if (!std::isfinite(v))
+        v = 0.f;
     EditorHooks* ed = editorHooks;
 
     // 1. The editor's control bound to the id follows.

@@ -9,11 +9,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -200,8 +203,8 @@ TEST_F(FactorySkin, OpensInAWindowOfItsBackgroundsSize)
     EXPECT_EQ(shown.width(), width);
 }
 
-// Id 95 has two controls that the product editor chooses between; it
-// follows the host once that choice is made.
+// Id 95 has two controls that the product editor chooses between: the
+// amount at 0, the wave-type switch at 1.
 TEST_F(FactorySkin, EveryParameterControlFollowsTheHost)
 {
     const std::vector<SkinControl> controls = factoryControls();
@@ -221,11 +224,8 @@ TEST_F(FactorySkin, EveryParameterControlFollowsTheHost)
     shoot(artefact("factory-skin-high.png"));
     Picture low(artefact("factory-skin-low.png")), high(artefact("factory-skin-high.png"));
     ASSERT_TRUE(low.ok() && high.ok());
-    for (const SkinControl& c : controls) {
-        if (c.id != 95) {
-            EXPECT_GT(high.differences(low, c), 0) << c.element << " of id " << c.id << " did not move";
-        }
-    }
+    for (const SkinControl& c : controls)
+        EXPECT_GT(high.differences(low, c), 0) << c.element << " of id " << c.id << " did not move";
 }
 
 // Every knob, button, switch and slider of a parameter, dragged or clicked
@@ -278,6 +278,86 @@ TEST_F(FactorySkin, TheWizardAppliesTheSettingsOfTheChosenEntry)
     EXPECT_FLOAT_EQ(host->getParameter(33), 0.8f);
     EXPECT_FLOAT_EQ(host->getParameter(10), 0.6f);
     EXPECT_FLOAT_EQ(host->getParameter(43), 0.f);
+}
+
+// The product's own views of the factory skin (a frame of 1040 x 660).
+const SkinControl kLfo1View{1, "LFO 1 view", 67, 7, 64, 15};
+const SkinControl kLfo2View{4, "LFO 2 view", 259, 7, 64, 15};
+const SkinControl kWaveTypeSwitch{95, "wave-type switch", 713, 146, 48, 16};
+const SkinControl kNoteDisplay{-1, "note display", 774, 32, 88, 15};
+
+// Parameter changes from the host's audio thread, a MIDI-linked controller
+// and held notes reach the product views by the editor's next idle.
+TEST_F(FactorySkin, ProductViewsFollowTheHostMidiLinksAndHeldNotes)
+{
+    std::vector<float> l(256), r(256), m(256);
+    float* out[3] = {l.data(), r.data(), m.data()};
+    auto onAudioThread = [&](std::function<void()> work) {
+        std::thread audio([&] {
+            work();
+            host->process(out, 256);
+        });
+        audio.join();
+    };
+    host->setParameter(1, 0.f);
+    host->setParameter(95, 0.3f);
+    shoot(artefact("product-before.png"));
+
+    onAudioThread([&] {
+        host->setParameter(1, 1.f);
+        host->setParameter(95, 0.95f);
+    });
+    shoot(artefact("product-host.png"));
+
+    onAudioThread([&] { host->sendMidi({MidiMessage{0, {0x90, 60, 100}}}); });
+    shoot(artefact("product-note.png"));
+
+    // LFO 2's shape follows controller 7 over its whole range.
+    std::vector<uint8_t> record = host->getChunk(true);
+    ASSERT_GE(record.size(), 744u + 12 * 5);
+    const int32_t link[3] = {7, 0, 127};
+    memcpy(&record[744 + 12 * 4], link, sizeof link);
+    ASSERT_EQ(host->setChunk(record, true), 1);
+    host->setParameter(4, 0.f);
+    shoot(artefact("product-linked-before.png"));
+    onAudioThread([&] { host->sendMidi({MidiMessage{0, {0xB0, 7, 127}}}); });
+    shoot(artefact("product-linked.png"));
+    EXPECT_GT(host->getParameter(4), 0.5f);
+
+    Picture before(artefact("product-before.png")), afterHost(artefact("product-host.png")),
+        note(artefact("product-note.png")), linkedBefore(artefact("product-linked-before.png")),
+        linked(artefact("product-linked.png"));
+    ASSERT_TRUE(before.ok() && afterHost.ok() && note.ok() && linkedBefore.ok() && linked.ok());
+    EXPECT_GT(afterHost.differences(before, kLfo1View), 0);
+    EXPECT_GT(afterHost.differences(before, kWaveTypeSwitch), 0);
+    EXPECT_EQ(note.differences(afterHost, kLfo1View), 0);
+    EXPECT_GT(note.differences(afterHost, kNoteDisplay), 0);
+    EXPECT_GT(linked.differences(linkedBefore, kLfo2View), 0);
+}
+
+// Every parameter control lies under its MIDI-learn cover: the right button
+// is the link gesture and never moves the control (the left button works the
+// control through the cover, as the drag test shows).
+TEST_F(FactorySkin, ARightClickOnAControlLeavesItsParameter)
+{
+    const std::vector<SkinControl> controls = factoryControls();
+    for (const char* kind : {"knob", "onoff", "optionmenu"}) {
+        const SkinControl* c = nullptr;
+        for (const SkinControl& k : controls)
+            if (k.element == kind && !c)
+                c = &k;
+        ASSERT_NE(c, nullptr) << kind;
+        SCOPED_TRACE(std::string(kind) + " of id " + std::to_string(c->id));
+        host->setParameter(c->id, 0.f);
+        settle();
+        host->clearRecords();
+        const std::string at = std::to_string(c->x + 3) + " " + std::to_string(c->y + c->h - 3);
+        xdotool("mousemove @ " + at + " mousedown 3 mousemove @ " + std::to_string(c->x + 3) + " " +
+                std::to_string(c->y - 40) + " mouseup 3");
+        settle(8);
+        EXPECT_FALSE(automated(c->id));
+        EXPECT_FLOAT_EQ(host->getParameter(c->id), 0.f);
+    }
 }
 
 // A second skin of another size beside the factory one: the skin selector
