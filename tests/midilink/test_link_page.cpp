@@ -4,6 +4,7 @@
 // parameter from MIDI through the plug-in binary.
 #include "LinkPageFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -385,4 +386,61 @@ TEST_F(LinkPageTest, ALinkWrittenByThePageMovesItsParameterThroughThePluginBinar
     EXPECT_GT(rms(unlinked, 1.7, 1.95), 1e-3);
     for (const std::string& f : {before, after, mid})
         std::remove(f.c_str());
+}
+
+namespace {
+CMidiSplash* pageIn(CFrame* frame)
+{
+    for (long i = 0; i < frame->getNbViews(); ++i)
+        if (frame->getView(i)->isTypeOf("CMidiSplash"))
+            return static_cast<CMidiSplash*>(frame->getView(i));
+    return nullptr;
+}
+} // namespace
+
+// The link gesture on a control's cover opens the page of its parameter;
+// a plain left click still works the control; while a page is open no
+// other opens, and after "OK" the gesture opens one again.
+TEST_F(LinkPageTest, TheLinkGestureOnAControlOpensItsPage)
+{
+    ASSERT_TRUE(open());
+    const CRect knob(40, 40, 60, 60);
+    struct Gesture {
+        long buttons;
+        bool opens;
+    } gestures[] = {
+        {kRButton, true},
+        {kLButton | kControl, true},
+        {kLButton | kApple, true},
+        {kLButton, false},
+        {kLButton | kShift, false},
+    };
+    for (const Gesture& g : gestures) {
+        SCOPED_TRACE(g.buttons);
+        click(knob, g.buttons);
+        CMidiSplash* page = pageIn(frame());
+        ASSERT_EQ(page != nullptr, g.opens);
+        if (!page)
+            continue;
+        EXPECT_STREQ(page->getTitle(), "Master Gain");
+        EXPECT_EQ(page->getTag(), EditorTags::kMidiLinkBase + ParamIds::kMasterGain);
+        settle();
+        // The covers open no second page while this one is open, even when
+        // a gesture reaches one past the page.
+        for (long i = 0; i < frame()->getNbViews(); ++i)
+            if (frame()->getView(i)->isTypeOf("CMidiLearn")) {
+                CPoint p(50, 50);
+                frame()->getView(i)->onMouseDown(p, kRButton);
+            }
+        long pages = 0;
+        for (long i = 0; i < frame()->getNbViews(); ++i)
+            pages += frame()->getView(i)->isTypeOf("CMidiSplash");
+        EXPECT_EQ(pages, 1);
+        click(page->getOkRect());
+        EXPECT_EQ(pageIn(frame()), nullptr);
+    }
+    const std::vector<std::pair<int32_t, float>> calls = {
+        {EditorTags::kMidiLinkBase + ParamIds::kMasterGain, 1.f}, {EditorTags::kMidiLinkBase + ParamIds::kMasterGain, 0.f}};
+    EXPECT_EQ(editor->pageCalls.size(), 6u);
+    EXPECT_TRUE(std::equal(calls.begin(), calls.end(), editor->pageCalls.begin()));
 }
