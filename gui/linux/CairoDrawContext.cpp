@@ -2,6 +2,7 @@
 // stroked through pixel centres, fills cover whole pixels.
 #include "CDrawContext.h"
 #include "CBitmap.h"
+#include "KitText.h"
 
 #include <cairo.h>
 
@@ -179,39 +180,6 @@ void CDrawContext::applyFont()
                            (fontStyle & kBoldFace) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(C(cr), fontSize > 0 ? (double)fontSize : 12.0);
 }
-
-namespace {
-// Cairo takes UTF-8 only, and an invalid string puts the whole context into
-// an error state (nothing drawn afterwards, and memory kept). Texts from
-// skins and preset files may be in a single-byte code page: every byte that
-// does not start a valid UTF-8 sequence is taken as a Latin-1 character.
-std::string validUtf8(const char* s)
-{
-    std::string out;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(s);
-    while (*p) {
-        const unsigned char c = *p;
-        int n = c < 0x80 ? 0 : (c >= 0xC2 && c <= 0xDF) ? 1 : (c >= 0xE0 && c <= 0xEF) ? 2
-                                                     : (c >= 0xF0 && c <= 0xF4) ? 3 : -1;
-        bool ok = n >= 0;
-        for (int i = 1; ok && i <= n; ++i)
-            ok = (p[i] & 0xC0) == 0x80;
-        if (ok && n == 2) // no overlong forms, no surrogates
-            ok = !(c == 0xE0 && p[1] < 0xA0) && !(c == 0xED && p[1] >= 0xA0);
-        if (ok && n == 3)
-            ok = !(c == 0xF0 && p[1] < 0x90) && !(c == 0xF4 && p[1] >= 0x90);
-        if (ok) {
-            out.append(reinterpret_cast<const char*>(p), (size_t)n + 1);
-            p += n + 1;
-        } else {
-            out += (char)(0xC0 | (c >> 6));
-            out += (char)(0x80 | (c & 0x3F));
-            ++p;
-        }
-    }
-    return out;
-}
-} // namespace
 
 CCoord CDrawContext::getStringWidth(const char* string)
 {

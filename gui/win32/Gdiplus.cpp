@@ -1,5 +1,7 @@
 #include "Gdiplus.h"
 
+#include "KitText.h"
+
 #include <mutex>
 
 bool GdiplusSession::start()
@@ -16,15 +18,27 @@ bool GdiplusSession::start()
     return started;
 }
 
-std::wstring widen(const char* text)
+namespace {
+std::wstring wideOf(UINT codePage, const char* text)
 {
     if (!text || !*text)
         return std::wstring();
-    const int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    const int n = MultiByteToWideChar(codePage, 0, text, -1, nullptr, 0);
     if (n <= 0)
         return std::wstring();
     std::wstring wide((size_t)n, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], n);
+    MultiByteToWideChar(codePage, 0, text, -1, &wide[0], n);
     wide.resize((size_t)n - 1);
     return wide;
+}
+} // namespace
+
+std::wstring widen(const char* text)
+{
+    return wideOf(CP_ACP, text);
+}
+
+std::wstring widenKitText(const char* text)
+{
+    return text ? wideOf(CP_UTF8, validUtf8(text).c_str()) : std::wstring();
 }

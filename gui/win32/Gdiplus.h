@@ -22,3 +22,5 @@ bool start();
 
 // A path or name in the system's code page as the wide text GDI+ takes.
 std::wstring widen(const char* text);
+// A text of the kit (UTF-8, or Latin-1 where it is no UTF-8) as wide text.
+std::wstring widenKitText(const char* text);

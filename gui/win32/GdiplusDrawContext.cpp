@@ -226,7 +226,7 @@ CCoord CDrawContext::getStringWidth(const char* string)
     if (!f.usable())
         return 0;
     Font gdiFont(f.family, f.size, f.style, UnitPixel);
-    return (CCoord)std::lround(advance(G(cr), gdiFont, widen(string)));
+    return (CCoord)std::lround(advance(G(cr), gdiFont, widenKitText(string)));
 }
 
 void CDrawContext::drawString(const char* string, const CRect& rect, const short opaque,
@@ -243,7 +243,7 @@ void CDrawContext::drawString(const char* string, const CRect& rect, const short
     if (!f.usable())
         return;
     Font gdiFont(f.family, f.size, f.style, UnitPixel);
-    const std::wstring text = widen(string);
+    const std::wstring text = widenKitText(string);
     const REAL width = advance(g, gdiFont, text);
     const REAL l = (REAL)(rect.left + offset.h), t = (REAL)(rect.top + offset.v);
     REAL x = l;

@@ -9,7 +9,7 @@ HMENU build(COptionMenu* menu, std::vector<Win32Menu::Choice>& choices)
         const CMenuItem* item = menu->getEntry(i);
         if (!item)
             continue;
-        const std::wstring title = widen(item->getTitle());
+        const std::wstring title = widenKitText(item->getTitle());
         if (item->isSeparator()) {
             AppendMenuW(handle, MF_SEPARATOR, 0, nullptr);
         } else if (COptionMenu* sub = item->getSubmenu()) {

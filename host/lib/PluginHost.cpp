@@ -111,6 +111,8 @@ VstIntPtr PluginHost::answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, v
         return 1;
     case audioMasterSizeWindow:
         state_.sizeWindowCount++;
+        state_.sizeWindowWidth = index;
+        state_.sizeWindowHeight = (int32_t)value;
         return 1;
     case audioMasterCanDo:
         if (ptr) {
@@ -411,6 +413,7 @@ void PluginHost::clearRecords()
     state_.updateDisplayCount = 0;
     state_.wantMidiCount = 0;
     state_.sizeWindowCount = 0;
+    state_.sizeWindowWidth = state_.sizeWindowHeight = 0;
 }
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -44,6 +44,7 @@ struct HostState {
     int updateDisplayCount = 0;
     int wantMidiCount = 0;
     int sizeWindowCount = 0;
+    int32_t sizeWindowWidth = 0, sizeWindowHeight = 0; // the size last asked for
 };
 
 class PluginHost {

@@ -3,6 +3,7 @@
 // the product's registry key.
 #include "Platform.h"
 
+#include "CFrame.h"
 #include "DataFolder.h"
 #include "WebAddress.h"
 #include "WinCalls.h"
@@ -13,13 +14,22 @@ namespace {
 
 const size_t kDialogBuffer = 1024;
 
-std::string fileDialog(bool save, const char* initialDir)
+// The editor's window owns a dialog: the top-level window its frame lies
+// in, so the dialog stays above the host's window and blocks it.
+HWND ownerOf(CFrame* frame)
+{
+    HWND window = frame ? static_cast<HWND>(frame->getSystemWindow()) : nullptr;
+    return window && IsWindow(window) ? GetAncestor(window, GA_ROOT) : nullptr;
+}
+
+std::string fileDialog(bool save, const char* initialDir, CFrame* frame)
 {
     const std::string start = initialDir && *initialDir ? std::string(initialDir) : Platform::getPresetsDirectory();
     char path[kDialogBuffer] = "";
     OPENFILENAMEA dialog;
     memset(&dialog, 0, sizeof dialog);
     dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = ownerOf(frame);
     dialog.lpstrFilter = "Tessarine_Preset (*.xml)\0*.xml\0";
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = path;
@@ -65,14 +75,14 @@ std::string Platform::getPresetsDirectory()
     return path;
 }
 
-std::string Platform::getPresetFileNameForSaving(const char* initialDir, CFrame*)
+std::string Platform::getPresetFileNameForSaving(const char* initialDir, CFrame* frame)
 {
-    return fileDialog(true, initialDir);
+    return fileDialog(true, initialDir, frame);
 }
 
-std::string Platform::getPresetFileNameForLoading(const char* initialDir, CFrame*)
+std::string Platform::getPresetFileNameForLoading(const char* initialDir, CFrame* frame)
 {
-    return fileDialog(false, initialDir);
+    return fileDialog(false, initialDir, frame);
 }
 
 bool Platform::launchBrowser(const char* address)

@@ -1,8 +1,9 @@
-// The factory skin through the plug-in binary, as a host shows it: the
-// editor opens on it in an X window (its picture is kept as a test
+// The factory skins through the plug-in binary, as a host shows them: the
+// editor opens on each in an X window (its picture is kept as a test
 // artefact), every parameter control follows the host, dragged controls
 // send automation, the wizard applies its settings, and the skin selector
-// switches to another skin and asks the host for the new size.
+// switches between them while the editor is open and asks the host for
+// each skin's size.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -27,7 +28,18 @@
 
 namespace {
 
-const std::string kSkinFolder = std::string(TESSARINE_SOURCE_DIR) + "/resources/factory/Kestrune Data/Tessarine/Slate/";
+const std::string kDataFolder = std::string(TESSARINE_SOURCE_DIR) + "/resources/factory/Kestrune Data/Tessarine/";
+
+// The factory skins and their numbers: skins are numbered in the order of
+// their names.
+struct FactorySkinCase {
+    const char* name;
+    int number;
+};
+const FactorySkinCase kFactorySkins[] = {{"Compact", 1}, {"Slate", 2}};
+void PrintTo(const FactorySkinCase& c, std::ostream* os) { *os << c.name; }
+
+std::string skinFolder(const std::string& name) { return kDataFolder + name + "/"; }
 
 std::string readFile(const std::string& path)
 {
@@ -52,17 +64,21 @@ bool pngSize(const std::string& path, int& w, int& h)
     return true;
 }
 
-// A parameter control of the factory skin: its id, element and rectangle.
+// An element of a factory skin: its id, element and rectangle.
 struct SkinControl {
     int id;
     std::string element;
     int x, y, w, h;
 };
 
-// The parameter controls of the factory skin, read from its skin.xml.
-std::vector<SkinControl> factoryControls()
+// The elements of a factory skin, read from its skin.xml: by default its
+// parameter controls.
+std::vector<SkinControl> skinElements(const std::string& skin,
+                                      const std::string& kinds = "knob|onoff|vswitch|optionmenu|slider",
+                                      bool parametersOnly = true)
 {
-    const std::string xml = readFile(kSkinFolder + "skin.xml");
+    const std::string folder = skinFolder(skin);
+    const std::string xml = readFile(folder + "skin.xml");
     std::map<std::string, int> constants;
     std::smatch m;
     if (std::regex_search(xml, m, std::regex("<CONSTANTS>([^<]*)</CONSTANTS>"))) {
@@ -72,7 +88,7 @@ std::vector<SkinControl> factoryControls()
             constants[(*i)[1]] = std::stoi((*i)[2]);
     }
     std::vector<SkinControl> out;
-    const std::regex element("<(knob|onoff|vswitch|optionmenu|slider) ([^>]*)>");
+    const std::regex element("<(" + kinds + ") ([^>]*)>");
     for (std::sregex_iterator i(xml.begin(), xml.end(), element), end; i != end; ++i) {
         std::map<std::string, std::string> a;
         const std::string attrs = (*i)[2];
@@ -86,14 +102,14 @@ std::vector<SkinControl> factoryControls()
         SkinControl c{number("id"), (*i)[1], number("x"), number("y"), number("w"), number("h")};
         int bw = 0, bh = 0;
         if (a.count("bitmap_handle"))
-            pngSize(kSkinFolder + a["bitmap_handle"], bw, bh);
+            pngSize(folder + a["bitmap_handle"], bw, bh);
         if (c.element == "onoff")
             c.w = bw, c.h = bh / 2;
         else if (c.element == "vswitch")
             c.w = bw, c.h = bh / number("entries");
         else if (c.element == "slider")
             c.w = number("len"), c.h = bh;
-        if (c.id >= 0 && c.id <= 177)
+        if (!parametersOnly || (c.id >= 0 && c.id <= 177))
             out.push_back(c);
     }
     return out;
@@ -126,12 +142,18 @@ struct Picture {
     cairo_surface_t* surface;
 };
 
-std::string artefact(const std::string& name)
+// The one element of a kind a skin has (the wizard, the skin selector).
+SkinControl skinElement(const std::string& skin, const std::string& kind)
 {
-    return std::string(TESSARINE_BINARY_DIR) + "/" + name;
+    const std::vector<SkinControl> found = skinElements(skin, kind, false);
+    return found.empty() ? SkinControl{-1, kind, 0, 0, 0, 0} : found.front();
 }
 
-class FactorySkin : public ::testing::Test {
+std::string number(int n) { return std::to_string(n); }
+
+// Each factory skin, chosen through the "skin" setting before the plug-in
+// starts.
+class FactorySkin : public ::testing::TestWithParam<FactorySkinCase> {
 protected:
     void SetUp() override
     {
@@ -139,6 +161,8 @@ protected:
             GTEST_SKIP() << "no X display and no Xvfb";
         if (!testsupport::onPath("xdotool"))
             GTEST_SKIP() << "xdotool is not installed";
+        skin = GetParam().name;
+        ASSERT_TRUE(Platform::writeSetting("skin", number(GetParam().number)));
         host = openPlugin();
         ASSERT_TRUE(host);
         ASSERT_TRUE(host->editorRect(&width, &height));
@@ -152,6 +176,7 @@ protected:
             host->closeEditor();
         window.reset();
         host.reset();
+        Platform::writeSetting("skin", "");
     }
     void settle(int rounds = 4)
     {
@@ -184,30 +209,36 @@ protected:
         return false;
     }
 
+    std::string artefact(const std::string& what) const
+    {
+        return std::string(TESSARINE_BINARY_DIR) + "/factory-skin-" + skin + what + ".png";
+    }
+
     testsupport::VirtualDisplay server;
+    std::string skin;
     std::unique_ptr<PluginHost> host;
     std::unique_ptr<EditorWindow> window;
     int32_t width = 0, height = 0;
 };
 
-TEST_F(FactorySkin, OpensInAWindowOfItsBackgroundsSize)
+TEST_P(FactorySkin, OpensInAWindowOfItsBackgroundsSize)
 {
     int w = 0, h = 0;
-    ASSERT_TRUE(pngSize(kSkinFolder + "background.png", w, h));
+    ASSERT_TRUE(pngSize(skinFolder(skin) + "background.png", w, h));
     EXPECT_EQ(width, w);
     EXPECT_EQ(height, h);
     EXPECT_GE(height, 500);
-    shoot(artefact("factory-skin.png"));
-    Picture shown(artefact("factory-skin.png"));
+    shoot(artefact(""));
+    Picture shown(artefact(""));
     ASSERT_TRUE(shown.ok());
     EXPECT_EQ(shown.width(), width);
 }
 
 // Id 95 has two controls that the product editor chooses between: the
 // amount at 0, the wave-type switch at 1.
-TEST_F(FactorySkin, EveryParameterControlFollowsTheHost)
+TEST_P(FactorySkin, EveryParameterControlFollowsTheHost)
 {
-    const std::vector<SkinControl> controls = factoryControls();
+    const std::vector<SkinControl> controls = skinElements(skin);
     std::vector<bool> covered(178, false);
     for (const SkinControl& c : controls)
         covered[(size_t)c.id] = true;
@@ -218,11 +249,11 @@ TEST_F(FactorySkin, EveryParameterControlFollowsTheHost)
 
     for (int id = 0; id <= 177; ++id)
         host->setParameter(id, 0.f);
-    shoot(artefact("factory-skin-low.png"));
+    shoot(artefact("-low"));
     for (int id = 0; id <= 177; ++id)
         host->setParameter(id, 1.f);
-    shoot(artefact("factory-skin-high.png"));
-    Picture low(artefact("factory-skin-low.png")), high(artefact("factory-skin-high.png"));
+    shoot(artefact("-high"));
+    Picture low(artefact("-low")), high(artefact("-high"));
     ASSERT_TRUE(low.ok() && high.ok());
     for (const SkinControl& c : controls)
         EXPECT_GT(high.differences(low, c), 0) << c.element << " of id " << c.id << " did not move";
@@ -233,9 +264,9 @@ TEST_F(FactorySkin, EveryParameterControlFollowsTheHost)
 // id 95 (the product editor chooses between its two controls) and the
 // tuning switches 28, 29, 39 and 40, which step like knobs once the product
 // editor sets their mode (the others take the position under the pointer).
-TEST_F(FactorySkin, DraggedControlsChangeTheirParameterAndTheHostSeesIt)
+TEST_P(FactorySkin, DraggedControlsChangeTheirParameterAndTheHostSeesIt)
 {
-    const std::vector<SkinControl> controls = factoryControls();
+    const std::vector<SkinControl> controls = skinElements(skin);
     ASSERT_FALSE(controls.empty());
     for (const SkinControl& c : controls) {
         if (c.element == "optionmenu" || c.id == 95 || c.id == 28 || c.id == 29 || c.id == 39 || c.id == 40)
@@ -261,15 +292,19 @@ TEST_F(FactorySkin, DraggedControlsChangeTheirParameterAndTheHostSeesIt)
     }
 }
 
-TEST_F(FactorySkin, TheWizardAppliesTheSettingsOfTheChosenEntry)
+TEST_P(FactorySkin, TheWizardAppliesTheSettingsOfTheChosenEntry)
 {
     host->setParameter(33, 0.f);
     host->setParameter(10, 0.f);
-    // The wizard menu at (908, 10), 124 x 16; its pop-up opens below it and
-    // its second entry ("String alone") lies 19 to 37 pixels down.
+    // The pop-up opens below the wizard menu; its second entry ("String
+    // alone") lies 19 to 37 pixels below the menu's top edge.
+    const SkinControl wizard = skinElement(skin, "wizard");
+    ASSERT_GT(wizard.w, 0);
+    const std::string at = number(wizard.x + wizard.w / 2) + " ";
     const std::string id = std::to_string((unsigned long)(uintptr_t)window->parent());
-    const std::string cmd = "(xdotool mousemove --window " + id + " 960 18 click 1; sleep 1; xdotool mousemove --window "
-                            + id + " 960 54 click 1) &";
+    const std::string cmd = "(xdotool mousemove --window " + id + " " + at + number(wizard.y + wizard.h / 2)
+                            + " click 1; sleep 1; xdotool mousemove --window " + id + " " + at
+                            + number(wizard.y + wizard.h + 28) + " click 1) &";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     for (int i = 0; i < 1000 && host->getParameter(33) == 0.f; ++i) {
         host->idleEditor();
@@ -280,16 +315,26 @@ TEST_F(FactorySkin, TheWizardAppliesTheSettingsOfTheChosenEntry)
     EXPECT_FLOAT_EQ(host->getParameter(43), 0.f);
 }
 
-// The product's own views of the factory skin (a frame of 1040 x 660).
-const SkinControl kLfo1View{1, "LFO 1 view", 67, 7, 64, 15};
-const SkinControl kLfo2View{4, "LFO 2 view", 259, 7, 64, 15};
-const SkinControl kWaveTypeSwitch{95, "wave-type switch", 713, 146, 48, 16};
-const SkinControl kNoteDisplay{-1, "note display", 774, 32, 88, 15};
-
 // Parameter changes from the host's audio thread, a MIDI-linked controller
 // and held notes reach the product views by the editor's next idle.
-TEST_F(FactorySkin, ProductViewsFollowTheHostMidiLinksAndHeldNotes)
+TEST_P(FactorySkin, ProductViewsFollowTheHostMidiLinksAndHeldNotes)
 {
+    // The product's own views: the LFO views at their fixed fractions of
+    // the frame, the wave-type switch and the note display where the skin
+    // puts them.
+    const float fw = (float)width, fh = (float)height;
+    const int left = (int)(fw / 15.4166f), top = (int)(fh / 85.0f);
+    const int lfoW = (int)(fw / 16.0869f), lfoH = (int)(fh / 42.5f);
+    const SkinControl lfo1View{1, "LFO 1 view", left, top, lfoW, lfoH};
+    const SkinControl lfo2View{4, "LFO 2 view", left + (int)(fw / 5.4f), top, lfoW, lfoH};
+    SkinControl waveTypeSwitch = skinElement(skin, "Sub_Osc_Switcher");
+    int switchW = 0, switchH = 0;
+    ASSERT_TRUE(pngSize(skinFolder(skin) + "x5vswitch.png", switchW, switchH));
+    waveTypeSwitch.w = switchW;
+    waveTypeSwitch.h = switchH / 5;
+    const SkinControl noteDisplay = skinElement(skin, "NoteDisplay");
+    ASSERT_GT(noteDisplay.w, 0);
+
     std::vector<float> l(256), r(256), m(256);
     float* out[3] = {l.data(), r.data(), m.data()};
     auto onAudioThread = [&](std::function<void()> work) {
@@ -301,16 +346,16 @@ TEST_F(FactorySkin, ProductViewsFollowTheHostMidiLinksAndHeldNotes)
     };
     host->setParameter(1, 0.f);
     host->setParameter(95, 0.3f);
-    shoot(artefact("product-before.png"));
+    shoot(artefact("-product-before"));
 
     onAudioThread([&] {
         host->setParameter(1, 1.f);
         host->setParameter(95, 0.95f);
     });
-    shoot(artefact("product-host.png"));
+    shoot(artefact("-product-host"));
 
     onAudioThread([&] { host->sendMidi({MidiMessage{0, {0x90, 60, 100}}}); });
-    shoot(artefact("product-note.png"));
+    shoot(artefact("-product-note"));
 
     // LFO 2's shape follows controller 7 over its whole range.
     std::vector<uint8_t> record = host->getChunk(true);
@@ -319,28 +364,28 @@ TEST_F(FactorySkin, ProductViewsFollowTheHostMidiLinksAndHeldNotes)
     memcpy(&record[744 + 12 * 4], link, sizeof link);
     ASSERT_EQ(host->setChunk(record, true), 1);
     host->setParameter(4, 0.f);
-    shoot(artefact("product-linked-before.png"));
+    shoot(artefact("-product-linked-before"));
     onAudioThread([&] { host->sendMidi({MidiMessage{0, {0xB0, 7, 127}}}); });
-    shoot(artefact("product-linked.png"));
+    shoot(artefact("-product-linked"));
     EXPECT_GT(host->getParameter(4), 0.5f);
 
-    Picture before(artefact("product-before.png")), afterHost(artefact("product-host.png")),
-        note(artefact("product-note.png")), linkedBefore(artefact("product-linked-before.png")),
-        linked(artefact("product-linked.png"));
+    Picture before(artefact("-product-before")), afterHost(artefact("-product-host")),
+        note(artefact("-product-note")), linkedBefore(artefact("-product-linked-before")),
+        linked(artefact("-product-linked"));
     ASSERT_TRUE(before.ok() && afterHost.ok() && note.ok() && linkedBefore.ok() && linked.ok());
-    EXPECT_GT(afterHost.differences(before, kLfo1View), 0);
-    EXPECT_GT(afterHost.differences(before, kWaveTypeSwitch), 0);
-    EXPECT_EQ(note.differences(afterHost, kLfo1View), 0);
-    EXPECT_GT(note.differences(afterHost, kNoteDisplay), 0);
-    EXPECT_GT(linked.differences(linkedBefore, kLfo2View), 0);
+    EXPECT_GT(afterHost.differences(before, lfo1View), 0);
+    EXPECT_GT(afterHost.differences(before, waveTypeSwitch), 0);
+    EXPECT_EQ(note.differences(afterHost, lfo1View), 0);
+    EXPECT_GT(note.differences(afterHost, noteDisplay), 0);
+    EXPECT_GT(linked.differences(linkedBefore, lfo2View), 0);
 }
 
 // Every parameter control lies under its MIDI-learn cover: the right button
 // is the link gesture and never moves the control (the left button works the
 // control through the cover, as the drag test shows).
-TEST_F(FactorySkin, ARightClickOnAControlLeavesItsParameter)
+TEST_P(FactorySkin, ARightClickOnAControlLeavesItsParameter)
 {
-    const std::vector<SkinControl> controls = factoryControls();
+    const std::vector<SkinControl> controls = skinElements(skin);
     for (const char* kind : {"knob", "onoff", "optionmenu"}) {
         const SkinControl* c = nullptr;
         for (const SkinControl& k : controls)
@@ -360,67 +405,69 @@ TEST_F(FactorySkin, ARightClickOnAControlLeavesItsParameter)
     }
 }
 
-// A second skin of another size beside the factory one: the skin selector
-// switches to it and the host is asked for the new size, and back.
-TEST(FactorySkinSwitch, TheSkinSelectorSwitchesSkinsAndTheHostResizes)
+INSTANTIATE_TEST_SUITE_P(EachSkin, FactorySkin, ::testing::ValuesIn(kFactorySkins),
+                         [](const ::testing::TestParamInfo<FactorySkinCase>& info) { return info.param.name; });
+
+// A new user's editor opens on the full-size skin; its selector switches
+// to the compact one, whose selector switches back, while the editor stays
+// open, and each time the host is asked for the new skin's size.
+TEST(FactorySkinSwitch, TheSkinSelectorSwitchesBetweenTheFactorySkinsAndTheHostResizes)
 {
     testsupport::VirtualDisplay server;
     if (!server.start())
         GTEST_SKIP() << "no X display and no Xvfb";
     if (!testsupport::onPath("xdotool"))
         GTEST_SKIP() << "xdotool is not installed";
-    const std::string tiny = Platform::getAppDataDirectory() + "Tiny/";
-    std::filesystem::create_directories(tiny);
-    std::filesystem::copy_file(kSkinFolder + "skin.png", tiny + "skin.png");
-    cairo_surface_t* back = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 320, 200);
-    ASSERT_EQ(cairo_surface_write_to_png(back, (tiny + "back.png").c_str()), CAIRO_STATUS_SUCCESS);
-    cairo_surface_destroy(back);
-    std::ofstream(tiny + "skin.xml") << "<GUI><background filename=\"back.png\"/>"
-                                        "<skinselector x=\"10\" y=\"10\" w=\"40\" h=\"16\" bitmap_bk=\"skin.png\"/></GUI>";
-    ASSERT_TRUE(Platform::writeSetting("skin", "1")); // "Slate", then "Tiny"
+    ASSERT_TRUE(Platform::writeSetting("skin", ""));
     struct Restore {
-        std::string folder;
-        ~Restore()
-        {
-            std::filesystem::remove_all(folder);
-            Platform::writeSetting("skin", "");
-        }
-    } restore{tiny};
+        ~Restore() { Platform::writeSetting("skin", ""); }
+    } restore;
 
     auto host = openPlugin();
     ASSERT_TRUE(host);
     int32_t w = 0, h = 0;
     ASSERT_TRUE(host->editorRect(&w, &h));
-    EXPECT_EQ(w, 1040);
     EditorWindow window(w, h, false);
     ASSERT_TRUE(host->openEditor(window.parent()));
     const std::string id = std::to_string((unsigned long)(uintptr_t)window.parent());
-    auto clickAndIdle = [&](int x, int y) {
-        for (int i = 0; i < 4; ++i)
+    const struct Step {
+        const char* shown; // the skin shown before the click
+        const char* next;  // the skin the selector switches to
+        const char* setting;
+    } steps[] = {{"Slate", "Compact", "1"}, {"Compact", "Slate", "2"}, {"Slate", "Compact", "1"}};
+    int32_t resized = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.shown) + " to " + step.next);
+        int shownW = 0, shownH = 0, nextW = 0, nextH = 0;
+        ASSERT_TRUE(pngSize(skinFolder(step.shown) + "background.png", shownW, shownH));
+        ASSERT_TRUE(pngSize(skinFolder(step.next) + "background.png", nextW, nextH));
+        ASSERT_TRUE(host->editorRect(&w, &h));
+        EXPECT_EQ(w, shownW);
+        EXPECT_EQ(h, shownH);
+        const SkinControl selector = skinElement(step.shown, "skinselector");
+        ASSERT_GT(selector.w, 0);
+        for (int i = 0; i < 4; ++i) {
             host->idleEditor();
-        const std::string cmd = "xdotool mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y)
-                                + " click 1";
+            window.pump();
+        }
+        const std::string cmd = "xdotool mousemove --window " + id + " " + number(selector.x + selector.w / 2) + " "
+                                + number(selector.y + selector.h / 2) + " click 1";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
-        const int32_t before = host->snapshotState().sizeWindowCount;
-        for (int i = 0; i < 400 && host->snapshotState().sizeWindowCount == before; ++i) {
+        for (int i = 0; i < 400 && host->snapshotState().sizeWindowCount == resized; ++i) {
             host->idleEditor();
             window.pump();
             usleep(5000);
         }
-    };
-    clickAndIdle(890, 39); // the factory skin's SKIN button
-    ASSERT_TRUE(host->editorRect(&w, &h));
-    EXPECT_EQ(w, 320);
-    EXPECT_EQ(h, 200);
-    EXPECT_EQ(host->snapshotState().sizeWindowCount, 1);
-    std::string setting;
-    EXPECT_TRUE(Platform::readSetting("skin", setting));
-    EXPECT_EQ(setting, "2");
-
-    clickAndIdle(30, 18); // Tiny's selector: back to the first skin
-    ASSERT_TRUE(host->editorRect(&w, &h));
-    EXPECT_EQ(w, 1040);
-    EXPECT_EQ(host->snapshotState().sizeWindowCount, 2);
+        EXPECT_EQ(host->snapshotState().sizeWindowCount, ++resized);
+        EXPECT_EQ(host->snapshotState().sizeWindowWidth, nextW);
+        EXPECT_EQ(host->snapshotState().sizeWindowHeight, nextH);
+        ASSERT_TRUE(host->editorRect(&w, &h));
+        EXPECT_EQ(w, nextW);
+        EXPECT_EQ(h, nextH);
+        std::string setting;
+        EXPECT_TRUE(Platform::readSetting("skin", setting));
+        EXPECT_EQ(setting, step.setting);
+    }
     host->closeEditor();
 }
 

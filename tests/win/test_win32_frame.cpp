@@ -3,6 +3,8 @@
 // and what it shows read back from the window. Skipped where no window can
 // be made (wine without a display).
 #include "GuiTestSupport.h"
+#include "Platform.h"
+#include "WinCalls.h"
 #include "win32/Win32Frame.h"
 #include "win32/Win32PopupMenu.h"
 
@@ -85,6 +87,38 @@ TEST_F(Win32Test, MouseAndKeyMessagesReachTheViews)
     SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
     EXPECT_EQ(listener.values, std::vector<float>{1.f});
     frame->forget();
+}
+
+HWND g_dialogOwner = nullptr;
+
+BOOL WINAPI recordDialog(LPOPENFILENAMEA dialog)
+{
+    g_dialogOwner = dialog->hwndOwner;
+    return FALSE;
+}
+
+TEST_F(Win32Test, PresetDialogsBelongToTheEditorsWindow)
+{
+    LeakCheck leaks;
+    WinCalls& calls = winCalls();
+    const WinCalls keep = calls;
+    calls.getSaveFileName = recordDialog;
+    calls.getOpenFileName = recordDialog;
+    CFrame* frame = new CFrame(CRect(0, 0, 50, 50), parent, nullptr);
+    g_dialogOwner = nullptr;
+    EXPECT_EQ(Platform::getPresetFileNameForSaving("C:\\", frame), "");
+    EXPECT_EQ(g_dialogOwner, parent);
+    g_dialogOwner = nullptr;
+    EXPECT_EQ(Platform::getPresetFileNameForLoading("C:\\", frame), "");
+    EXPECT_EQ(g_dialogOwner, parent);
+    frame->forget();
+    // A frame without a window (or no frame) gives the dialog no owner.
+    CFrame* headless = new CFrame(CRect(0, 0, 50, 50), kHeadlessWindow, nullptr);
+    g_dialogOwner = parent;
+    Platform::getPresetFileNameForSaving("C:\\", headless);
+    EXPECT_EQ(g_dialogOwner, nullptr);
+    headless->forget();
+    calls = keep;
 }
 
 TEST_F(Win32Test, TheWindowShowsTheFramesPicture)

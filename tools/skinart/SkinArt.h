@@ -25,15 +25,21 @@ inline void source(cairo_t* cr, Rgb c, double alpha = 1.0)
     cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
 }
 
-// The palette of the skin.
-const Rgb kBack = hex(0x161b20);
-const Rgb kPanel = hex(0x232b33);
-const Rgb kPanelEdge = hex(0x36424d);
-const Rgb kTitle = hex(0xe8a33d);
-const Rgb kLabel = hex(0xc5cfd8);
-const Rgb kAccent = hex(0x41c1b4);
-const Rgb kDim = hex(0x55616c);
-const Rgb kReadout = hex(0x0d1114);
+// The colours of a skin's look.
+struct Palette {
+    Rgb gradientTop, gradientBottom; // the background, top to bottom
+    Rgb panel, panelEdge, title, label, accent, dim;
+    Rgb readout, readoutText;        // dark displays and their text
+    Rgb hoverText, presetText;       // texts the editor writes on displays
+    Rgb tuningBack;                  // behind the tuning panel
+    Rgb knobLight, knobDark, pointer;
+    Rgb buttonOff, buttonOn, buttonText, buttonTextOn, ledRim;
+};
+
+// The look being drawn: its colours, and the factor text sizes get on top
+// of the drawing's own scale (small skins keep their labels readable).
+inline Palette pal;
+inline double textScale = 1.0;
 
 inline void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
 {
@@ -53,7 +59,7 @@ inline void text(cairo_t* cr, const std::string& s, double x, double y, double s
 {
     cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, size);
+    cairo_set_font_size(cr, size * textScale);
     cairo_text_extents_t e;
     cairo_text_extents(cr, s.c_str(), &e);
     double left = x;
@@ -72,7 +78,7 @@ inline double textWidth(cairo_t* cr, const std::string& s, double size, bool bol
 {
     cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, size);
+    cairo_set_font_size(cr, size * textScale);
     cairo_text_extents_t e;
     cairo_text_extents(cr, s.c_str(), &e);
     return e.x_advance;
@@ -99,6 +105,17 @@ inline bool strip(const std::string& path, int w, int h, int count,
     if (!ok)
         fprintf(stderr, "cannot write %s\n", path.c_str());
     return ok;
+}
+
+// The same strip drawn at another size: paint draws image i at w x h as
+// before, scaled to fit images of sw x sh.
+inline bool scaledStrip(const std::string& path, int w, int h, int sw, int sh, int count,
+                        const std::function<void(cairo_t*, int index)>& paint)
+{
+    return strip(path, sw, sh, count, [&](cairo_t* cr, int i) {
+        cairo_scale(cr, sw / double(w), sh / double(h));
+        paint(cr, i);
+    });
 }
 
 } // namespace art

@@ -1,13 +1,18 @@
-// Draws the factory skin "Slate": its background with every label, the
-// strips of control images, the about picture, and writes its skin.xml from
-// the same layout table, so that labels and controls always match.
+// Draws the factory skins: for each look of the one layout (the full-size
+// "Slate" and the smaller, light "Compact") its background with every
+// label, the strips of control images, the about picture, and writes its
+// skin.xml from the same layout table, so that labels and controls always
+// match and every skin has every element.
 //
-//   make_skin_art OUTPUT_FOLDER
+//   make_skin_art DATA_FOLDER     (writes DATA_FOLDER/Slate, DATA_FOLDER/Compact)
 //
 // tools/make-skin-art.sh builds and runs it into the factory data.
 #include "SkinArt.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -26,6 +31,32 @@ constexpr int kSmallFrames = 41;
 constexpr int kLine = 62;      // height of a line of big controls with their labels
 constexpr int kSmallLine = 50; // the same for small knobs
 constexpr int kTitleBar = 18;  // a section's title bar
+
+// A look of the layout: the folder it is written to, the factor its
+// layout is drawn at and its colours. Every look has every element.
+struct Look {
+    const char* folder;
+    double scale;
+    double textScale;
+    Palette palette;
+};
+
+const Look kLooks[] = {
+    // Full size, dark.
+    {"Slate", 1.0, 1.0,
+     {hex(0x1c2129), hex(0x12141a), hex(0x232b33), hex(0x36424d), hex(0xe8a33d), hex(0xc5cfd8), hex(0x41c1b4),
+      hex(0x55616c), hex(0x0d1114), hex(0x41c1b4), hex(0xc5cfd8), hex(0xe8a33d), hex(0x12171b), hex(0x6b7885),
+      hex(0x2b333b), hex(0xf2f5f7), hex(0x303a44), hex(0x2e6f69), hex(0xc5cfd8), hex(0xffffff), hex(0x8ff0e6)}},
+    // Four fifths of the size, for small screens; light.
+    {"Compact", 0.8, 1.1,
+     {hex(0xe4dfd6), hex(0xcdc6b9), hex(0xf3f0ea), hex(0xb3ab9d), hex(0xa8432a), hex(0x2a2e33), hex(0x1b8a8f),
+      hex(0x7d766a), hex(0x20262b), hex(0x6fe0d4), hex(0xe9e4da), hex(0xf0b45a), hex(0xd6d0c5), hex(0xffffff),
+      hex(0xaaa397), hex(0x20262b), hex(0xdfd9cf), hex(0x1b8a8f), hex(0x2a2e33), hex(0xffffff), hex(0x9ff3ea)}},
+};
+
+// The look being written and its scale.
+double scale = 1.0;
+int sc(double v) { return (int)std::lround(v * scale); }
 
 enum class Kind { Knob, Small, Menu, OnOff, Readout, Slider };
 
@@ -176,13 +207,14 @@ std::vector<Section> layout()
 }
 
 // Where the product editor puts its two LFO views: fixed fractions of the
-// frame (the editor's own formula, in single precision).
+// frame (the editor's own formula, in single precision), in the frame's
+// pixels.
 struct Box {
     int x, y, w, h;
 };
 Box lfoView(int which)
 {
-    const float fw = kWidth, fh = kHeight;
+    const float fw = (float)sc(kWidth), fh = (float)sc(kHeight);
     int left = (int)(fw / 15.4166f), top = (int)(fh / 85.0f);
     const int w = (int)(fw / 16.0869f), h = (int)(fh / 42.5f);
     if (which == 2)
@@ -227,15 +259,15 @@ constexpr int kReadoutW = 40, kReadoutH = 16;
 void drawSection(cairo_t* cr, const Section& s)
 {
     roundedRect(cr, s.x + 0.5, s.y + 0.5, s.w - 1, s.h - 1, 6);
-    source(cr, kPanel);
+    source(cr, pal.panel);
     cairo_fill_preserve(cr);
-    source(cr, kPanelEdge);
+    source(cr, pal.panelEdge);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
-    text(cr, s.title, s.x + 10, s.y + 10, 10, kTitle, true, Align::Left);
+    text(cr, s.title, s.x + 10, s.y + 10, 10, pal.title, true, Align::Left);
     cairo_move_to(cr, s.x + 16 + textWidth(cr, s.title, 10, true), s.y + 10.5);
     cairo_line_to(cr, s.x + s.w - 10, s.y + 10.5);
-    source(cr, kPanelEdge);
+    source(cr, pal.panelEdge);
     cairo_stroke(cr);
 }
 
@@ -244,7 +276,7 @@ void drawSection(cairo_t* cr, const Section& s)
 void label(cairo_t* cr, const std::string& s, double cx, double y, double cell, double size)
 {
     if (textWidth(cr, s, size, false) <= cell - 2 || s.find(' ') == std::string::npos) {
-        text(cr, s, cx, y, size, kLabel);
+        text(cr, s, cx, y, size, pal.label);
         return;
     }
     size_t best = std::string::npos;
@@ -252,8 +284,8 @@ void label(cairo_t* cr, const std::string& s, double cx, double y, double cell, 
         if (best == std::string::npos
             || std::abs((long)i * 2 - (long)s.size()) < std::abs((long)best * 2 - (long)s.size()))
             best = i;
-    text(cr, s.substr(0, best), cx, y - size / 2 - 0.5, size, kLabel);
-    text(cr, s.substr(best + 1), cx, y + size / 2 + 0.5, size, kLabel);
+    text(cr, s.substr(0, best), cx, y - size / 2 - 0.5, size, pal.label);
+    text(cr, s.substr(best + 1), cx, y + size / 2 + 0.5, size, pal.label);
 }
 
 struct Placed {
@@ -296,36 +328,42 @@ std::vector<Placed> place(const std::vector<Section>& sections)
 
 void drawBackground(const std::string& path, const std::vector<Section>& sections, const std::vector<Placed>& placed)
 {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sc(kWidth), sc(kHeight));
     cairo_t* cr = cairo_create(s);
+    cairo_scale(cr, scale, scale);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, kHeight);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.11, 0.13, 0.16);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.07, 0.08, 0.10);
+    cairo_pattern_add_color_stop_rgb(g, 0, pal.gradientTop.r, pal.gradientTop.g, pal.gradientTop.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, pal.gradientBottom.r, pal.gradientBottom.g, pal.gradientBottom.b);
     cairo_set_source(cr, g);
     cairo_paint(cr);
     cairo_pattern_destroy(g);
 
     // Header: the two LFO views in their wells, the name, the preset row.
     for (int which = 1; which <= 2; ++which) {
-        const Box v = lfoView(which);
+        const Box f = lfoView(which);
+        const Box v = {(int)(f.x / scale), (int)(f.y / scale), (int)(f.w / scale), (int)(f.h / scale)};
         roundedRect(cr, v.x - 3.5, v.y - 3.5, v.w + 7, v.h + 7, 3);
-        source(cr, kReadout);
+        source(cr, pal.readout);
         cairo_fill_preserve(cr);
-        source(cr, kPanelEdge);
+        source(cr, pal.panelEdge);
         cairo_stroke(cr);
-        text(cr, which == 1 ? "LFO 1" : "LFO 2", v.x - 8, v.y + v.h / 2.0, 9, kTitle, true, Align::Right);
+        text(cr, which == 1 ? "LFO 1" : "LFO 2", v.x - 8, v.y + v.h / 2.0, 9, pal.title, true, Align::Right);
     }
-    text(cr, "TESSARINE", 435, 15, 19, kLabel, true);
-    text(cr, "physical modelling synthesizer", 435, 31, 8, kDim, false);
+    text(cr, "TESSARINE", 435, 15, 19, pal.label, true);
+    text(cr, "physical modelling synthesizer", 435, 31, 8, pal.dim, false);
     roundedRect(cr, 526.5, 4.5, 240, 22, 3);
-    source(cr, kReadout);
+    source(cr, pal.readout);
     cairo_fill_preserve(cr);
-    source(cr, kPanelEdge);
+    source(cr, pal.panelEdge);
     cairo_stroke(cr);
     roundedRect(cr, 526.5, 31.5, 338, 17, 3);
-    source(cr, kReadout);
+    source(cr, pal.readout);
     cairo_fill(cr);
-    text(cr, "SOUND WIZARD", 962, 5, 7, kDim, true);
+    text(cr, "SOUND WIZARD", 962, 5, 7, pal.dim, true);
+    // The editor's setup menu sits below the wizard menu, in white.
+    roundedRect(cr, 911.5, 31.5, 120, 16, 3);
+    source(cr, pal.readout);
+    cairo_fill(cr);
 
     for (const Section& sec : sections)
         drawSection(cr, sec);
@@ -334,9 +372,9 @@ void drawBackground(const std::string& path, const std::vector<Section>& section
         const double cx = p.x + p.w / 2.0;
         if (it.kind == Kind::Menu || it.kind == Kind::Readout) {
             roundedRect(cr, p.x - 1.5, p.y - 1.5, p.w + 3, p.h + 3, 3);
-            source(cr, kReadout);
+            source(cr, pal.readout);
             cairo_fill_preserve(cr);
-            source(cr, kPanelEdge);
+            source(cr, pal.panelEdge);
             cairo_stroke(cr);
         }
         double labelY = p.y + p.h + 13;
@@ -349,24 +387,24 @@ void drawBackground(const std::string& path, const std::vector<Section>& section
 
     // Lower panel: the well of the EQ curve and the macro knobs' labels.
     roundedRect(cr, kLowerPanel.x + 8.5, kLowerPanel.y + 0.5, kLowerPanel.w - 9, kLowerPanel.h - 7, 6);
-    source(cr, kPanel);
+    source(cr, pal.panel);
     cairo_fill_preserve(cr);
-    source(cr, kPanelEdge);
+    source(cr, pal.panelEdge);
     cairo_stroke(cr);
-    text(cr, "OUTPUT EQ CURVE", kLowerPanel.x + 18, kLowerPanel.y + 11, 10, kTitle, true, Align::Left);
+    text(cr, "OUTPUT EQ CURVE", kLowerPanel.x + 18, kLowerPanel.y + 11, 10, pal.title, true, Align::Left);
     roundedRect(cr, kEqPlot.x - 1.5, kEqPlot.y - 1.5, kEqPlot.w + 3, kEqPlot.h + 3, 3);
-    source(cr, kReadout);
+    source(cr, pal.readout);
     cairo_fill(cr);
-    text(cr, "Gain Macro", 450, 594, 9, kLabel);
-    text(cr, "XM Modif", 510, 594, 9, kLabel);
-    text(cr, "Master Gain", 478, 646, 9, kLabel);
+    text(cr, "Gain Macro", 450, 594, 9, pal.label);
+    text(cr, "XM Modif", 510, 594, 9, pal.label);
+    text(cr, "Master Gain", 478, 646, 9, pal.label);
     cairo_set_line_width(cr, 3);
     cairo_move_to(cr, 422, 631);
     cairo_line_to(cr, 534, 631);
-    source(cr, kReadout);
+    source(cr, pal.readout);
     cairo_stroke(cr);
     cairo_set_line_width(cr, 1);
-    text(cr, "PANEL", 452, kLowerPanel.y + 11, 8, kDim, true, Align::Right);
+    text(cr, "PANEL", 452, kLowerPanel.y + 11, 8, pal.dim, true, Align::Right);
 
     cairo_destroy(cr);
     cairo_surface_write_to_png(s, path.c_str());
@@ -377,30 +415,31 @@ void drawBackground(const std::string& path, const std::vector<Section>& section
 // tuning panel is shown.
 void drawTuningBackground(const std::string& path)
 {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kLowerPanel.w, kLowerPanel.h);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sc(kLowerPanel.w), sc(kLowerPanel.h));
     cairo_t* cr = cairo_create(s);
-    source(cr, hex(0x12171b));
+    cairo_scale(cr, scale, scale);
+    source(cr, pal.tuningBack);
     cairo_paint(cr);
     roundedRect(cr, 8.5, 0.5, kLowerPanel.w - 9, kLowerPanel.h - 7, 6);
-    source(cr, kPanel);
+    source(cr, pal.panel);
     cairo_fill_preserve(cr);
-    source(cr, kPanelEdge);
+    source(cr, pal.panelEdge);
     cairo_stroke(cr);
-    text(cr, "TUNING", 18, 11, 10, kTitle, true, Align::Left);
+    text(cr, "TUNING", 18, 11, 10, pal.title, true, Align::Left);
     const Box rows[] = {kTuningString, kTuningHorn};
     const char* names[] = {"String", "Horn"};
     for (int r = 0; r < 2; ++r) {
         const Box b = {rows[r].x - kLowerPanel.x, rows[r].y - kLowerPanel.y, rows[r].w, rows[r].h};
         roundedRect(cr, b.x - 1.5, b.y - 1.5, b.w + 3, b.h + 3, 3);
-        source(cr, kReadout);
+        source(cr, pal.readout);
         cairo_fill(cr);
         cairo_move_to(cr, b.x, b.y + b.h / 2.0 + 0.5);
         cairo_line_to(cr, b.x + b.w, b.y + b.h / 2.0 + 0.5);
-        source(cr, kPanelEdge);
+        source(cr, pal.panelEdge);
         cairo_stroke(cr);
-        text(cr, names[r], b.x + b.w + 6, b.y + b.h / 2.0, 9, kLabel, false, Align::Left);
+        text(cr, names[r], b.x + b.w + 6, b.y + b.h / 2.0, 9, pal.label, false, Align::Left);
     }
-    text(cr, "notes 69 to 105", 280, 11, 8, kDim, false, Align::Left);
+    text(cr, "notes 69 to 105", 280, 11, 8, pal.dim, false, Align::Left);
     cairo_destroy(cr);
     cairo_surface_write_to_png(s, path.c_str());
     cairo_surface_destroy(s);
@@ -414,16 +453,16 @@ void drawKnob(cairo_t* cr, double size, double value)
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_width(cr, size > 30 ? 3 : 2.4);
     cairo_arc(cr, c, c, r, a0, a1);
-    source(cr, kReadout);
+    source(cr, pal.readout);
     cairo_stroke(cr);
     if (value > 0) {
         cairo_arc(cr, c, c, r, a0, a);
-        source(cr, kAccent);
+        source(cr, pal.accent);
         cairo_stroke(cr);
     }
     cairo_pattern_t* body = cairo_pattern_create_radial(c - r * 0.3, c - r * 0.4, 1, c, c, r);
-    cairo_pattern_add_color_stop_rgb(body, 0, 0.42, 0.47, 0.52);
-    cairo_pattern_add_color_stop_rgb(body, 1, 0.17, 0.20, 0.23);
+    cairo_pattern_add_color_stop_rgb(body, 0, pal.knobLight.r, pal.knobLight.g, pal.knobLight.b);
+    cairo_pattern_add_color_stop_rgb(body, 1, pal.knobDark.r, pal.knobDark.g, pal.knobDark.b);
     cairo_arc(cr, c, c, r - 4, 0, 2 * M_PI);
     cairo_set_source(cr, body);
     cairo_fill(cr);
@@ -431,42 +470,43 @@ void drawKnob(cairo_t* cr, double size, double value)
     cairo_set_line_width(cr, 2);
     cairo_move_to(cr, c + cos(a) * (r - 12 * size / 36), c + sin(a) * (r - 12 * size / 36));
     cairo_line_to(cr, c + cos(a) * (r - 4), c + sin(a) * (r - 4));
-    source(cr, hex(0xf2f5f7));
+    source(cr, pal.pointer);
     cairo_stroke(cr);
 }
 
 void drawReadout(cairo_t* cr, const std::string& s, int w, int h)
 {
-    source(cr, kReadout);
+    source(cr, pal.readout);
     cairo_paint(cr);
-    text(cr, s, w / 2.0, h / 2.0, 10, kAccent, true);
+    text(cr, s, w / 2.0, h / 2.0, 10, pal.readoutText, true);
 }
 
 void drawButton(cairo_t* cr, const Button& b, bool on)
 {
     if (b.off.empty()) { // an LED
         roundedRect(cr, 1.5, 1.5, b.w - 3, b.h - 3, (b.h - 3) / 2.0);
-        source(cr, on ? kAccent : kReadout);
+        source(cr, on ? pal.accent : pal.readout);
         cairo_fill_preserve(cr);
-        source(cr, on ? hex(0x8ff0e6) : kPanelEdge);
+        source(cr, on ? pal.ledRim : pal.panelEdge);
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
         return;
     }
     roundedRect(cr, 0.5, 0.5, b.w - 1, b.h - 1, 3);
-    source(cr, on ? hex(0x2e6f69) : hex(0x303a44));
+    source(cr, on ? pal.buttonOn : pal.buttonOff);
     cairo_fill_preserve(cr);
-    source(cr, on ? kAccent : kPanelEdge);
+    source(cr, on ? pal.accent : pal.panelEdge);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
-    text(cr, on ? b.on : b.off, b.w / 2.0, b.h / 2.0, 9, on ? hex(0xffffff) : kLabel, true);
+    text(cr, on ? b.on : b.off, b.w / 2.0, b.h / 2.0, 9, on ? pal.buttonTextOn : pal.buttonText, true);
 }
 
 void drawAbout(const std::string& path)
 {
     const int w = 440, h = 260;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sc(w), sc(h));
     cairo_t* cr = cairo_create(s);
+    cairo_scale(cr, scale, scale);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
     cairo_pattern_add_color_stop_rgb(g, 0, 0.93, 0.90, 0.84);
     cairo_pattern_add_color_stop_rgb(g, 1, 0.80, 0.76, 0.68);
@@ -501,6 +541,16 @@ std::string attr(const char* name, const std::string& v)
 {
     return std::string(" ") + name + "=\"" + v + "\"";
 }
+// A position or size of the layout, at the look's scale.
+std::string at(const char* name, int v) { return attr(name, sc(v)); }
+std::string rect(int x, int y, int w, int h) { return at("x", x) + at("y", y) + at("w", w) + at("h", h); }
+std::string colour(const char* name, Rgb c)
+{
+    char s[8];
+    snprintf(s, sizeof s, "%02X%02X%02X", (int)std::lround(c.r * 255), (int)std::lround(c.g * 255),
+             (int)std::lround(c.b * 255));
+    return attr(name, std::string(s));
+}
 
 // The layout file. Positions are written as numbers; the control sizes as
 // the constants they are.
@@ -509,34 +559,36 @@ std::string skinXml(const std::vector<Placed>& placed)
     std::ostringstream x;
     x << "<GUI>\n";
     x << "<background filename=\"background.png\"/>\n";
-    x << "<CONSTANTS>\nKNOB=" << kKnob << ", SMALL=" << kSmall << ", READOUT_W=" << kReadoutW
-      << ", READOUT_H=" << kReadoutH << "\n</CONSTANTS>\n";
-    const std::string menuColours = " fontcolor=\"41C1B4\" backcolor=\"0D1114\" framecolor=\"36424D\"";
+    x << "<CONSTANTS>\nKNOB=" << sc(kKnob) << ", SMALL=" << sc(kSmall) << ", READOUT_W=" << sc(kReadoutW)
+      << ", READOUT_H=" << sc(kReadoutH) << "\n</CONSTANTS>\n";
+    const std::string menuColours =
+        colour("fontcolor", pal.readoutText) + colour("backcolor", pal.readout) + colour("framecolor", pal.panelEdge);
+    const std::string bigKnob = " w=\"KNOB\" h=\"KNOB\" stackbmp=\"y\" bitmap_handle=\"knob.png\"";
     for (const Placed& p : placed) {
         const Item& it = *p.item;
         switch (it.kind) {
         case Kind::Knob:
         case Kind::Small: {
             const bool big = it.kind == Kind::Knob;
-            x << "<knob" << attr("x", p.x) << attr("y", p.y) << attr("w", big ? "KNOB" : "SMALL")
+            x << "<knob" << at("x", p.x) << at("y", p.y) << attr("w", big ? "KNOB" : "SMALL")
               << attr("h", big ? "KNOB" : "SMALL") << attr("id", it.id) << " stackbmp=\"y\""
               << attr("bitmap_handle", big ? "knob.png" : "knobsmall.png") << "/>\n";
             break;
         }
         case Kind::Menu:
-            x << "<optionmenu" << attr("x", p.x) << attr("y", p.y) << attr("w", p.w) << attr("h", p.h)
-              << attr("id", it.id) << " halign=\"1\"" << menuColours << "><list>";
+            x << "<optionmenu" << rect(p.x, p.y, p.w, p.h) << attr("id", it.id) << " halign=\"1\"" << menuColours
+              << "><list>";
             for (const std::string& e : it.values)
                 x << "<entry>" << e << "</entry>";
             x << "</list></optionmenu>\n";
             break;
         case Kind::Readout:
-            x << "<vswitch" << attr("x", p.x) << attr("y", p.y) << attr("id", it.id)
+            x << "<vswitch" << at("x", p.x) << at("y", p.y) << attr("id", it.id)
               << attr("entries", (int)it.values.size()) << attr("bitmap_handle", it.bitmap) << "/>\n";
             break;
         case Kind::OnOff:
-            x << "<onoff" << attr("x", p.x) << attr("y", p.y) << attr("id", it.id)
-              << attr("bitmap_handle", it.bitmap) << "/>\n";
+            x << "<onoff" << at("x", p.x) << at("y", p.y) << attr("id", it.id) << attr("bitmap_handle", it.bitmap)
+              << "/>\n";
             break;
         case Kind::Slider: break;
         }
@@ -547,57 +599,55 @@ std::string skinXml(const std::vector<Placed>& placed)
     // comes after it.
     for (const Placed& p : placed)
         if (p.item->id == 95)
-            x << "<Sub_Osc_Switcher" << attr("x", p.x - 6) << attr("y", p.y + 10) << " entries=\"5\"/>\n";
-    x << "<AP_EQ_Display" << attr("x", kEqPlot.x) << attr("y", kEqPlot.y) << attr("w", kEqPlot.w)
-      << attr("h", kEqPlot.h) << " id=\"10000000\"/>\n";
-    x << "<knob x=\"432\" y=\"540\" w=\"KNOB\" h=\"KNOB\" id=\"179\" stackbmp=\"y\" bitmap_handle=\"knob.png\" "
-         "default=\"0.5\"/>\n";
-    x << "<knob x=\"492\" y=\"540\" w=\"KNOB\" h=\"KNOB\" id=\"180\" stackbmp=\"y\" bitmap_handle=\"knob.png\" "
-         "default=\"0.5\"/>\n";
-    x << "<Tuning" << attr("x", kTuningString.x) << attr("y", kTuningString.y) << attr("w", kTuningString.w)
-      << attr("h", kTuningString.h) << " id=\"11000\" base=\"96\" count=\"37\" bitmap_bk=\"tuning.png\"/>\n";
-    x << "<Tuning" << attr("x", kTuningHorn.x) << attr("y", kTuningHorn.y) << attr("w", kTuningHorn.w)
-      << attr("h", kTuningHorn.h) << " id=\"11001\" base=\"133\" count=\"37\"/>\n";
-    x << "<onoff x=\"456\" y=\"507\" id=\"189\" bitmap_handle=\"panel.png\"/>\n";
-    x << "<slider x=\"420\" y=\"624\" len=\"116\" id=\"59\" bitmap_handle=\"sliderhandle.png\"/>\n";
-    x << "<PluckDisplay x=\"488\" y=\"76\" w=\"96\" h=\"116\" id=\"10000003\"/>\n";
-    x << "<PresetsDisplay x=\"530\" y=\"7\" w=\"232\" h=\"17\" fontcolor=\"E8A33D\"/>\n";
-    x << "<kick x=\"772\" y=\"6\" id=\"186\" bitmap_handle=\"prev.png\"/>\n";
-    x << "<kick x=\"792\" y=\"6\" id=\"185\" bitmap_handle=\"next.png\"/>\n";
-    x << "<kick x=\"816\" y=\"6\" id=\"187\" bitmap_handle=\"save.png\"/>\n";
-    x << "<kick x=\"860\" y=\"6\" id=\"188\" bitmap_handle=\"load.png\"/>\n";
-    x << "<anydisp x=\"530\" y=\"32\" w=\"240\" h=\"15\" halign=\"0\" transparent=\"yes\" fontcolor=\"C5CFD8\"/>\n";
-    x << "<NoteDisplay x=\"774\" y=\"32\" w=\"88\" h=\"15\" id=\"10000004\" fontcolor=\"41C1B4\" "
-         "backcolor=\"0D1114\"/>\n";
-    x << "<wizard x=\"908\" y=\"10\" w=\"124\" h=\"16\" source=\"sound wizard.xml\" halign=\"1\"" << menuColours
+            x << "<Sub_Osc_Switcher" << at("x", p.x - 6) << at("y", p.y + 10) << " entries=\"5\"/>\n";
+    x << "<AP_EQ_Display" << rect(kEqPlot.x, kEqPlot.y, kEqPlot.w, kEqPlot.h) << " id=\"10000000\"/>\n";
+    x << "<knob" << at("x", 432) << at("y", 540) << " id=\"179\"" << bigKnob << " default=\"0.5\"/>\n";
+    x << "<knob" << at("x", 492) << at("y", 540) << " id=\"180\"" << bigKnob << " default=\"0.5\"/>\n";
+    x << "<Tuning" << rect(kTuningString.x, kTuningString.y, kTuningString.w, kTuningString.h)
+      << " id=\"11000\" base=\"96\" count=\"37\" bitmap_bk=\"tuning.png\"/>\n";
+    x << "<Tuning" << rect(kTuningHorn.x, kTuningHorn.y, kTuningHorn.w, kTuningHorn.h)
+      << " id=\"11001\" base=\"133\" count=\"37\"/>\n";
+    x << "<onoff" << at("x", 456) << at("y", 507) << " id=\"189\" bitmap_handle=\"panel.png\"/>\n";
+    x << "<slider" << at("x", 420) << at("y", 624) << at("len", 116)
+      << " id=\"59\" bitmap_handle=\"sliderhandle.png\"/>\n";
+    x << "<PluckDisplay" << rect(488, 76, 96, 116) << " id=\"10000003\"/>\n";
+    x << "<PresetsDisplay" << rect(530, 7, 232, 17) << colour("fontcolor", pal.presetText) << "/>\n";
+    x << "<kick" << at("x", 772) << at("y", 6) << " id=\"186\" bitmap_handle=\"prev.png\"/>\n";
+    x << "<kick" << at("x", 792) << at("y", 6) << " id=\"185\" bitmap_handle=\"next.png\"/>\n";
+    x << "<kick" << at("x", 816) << at("y", 6) << " id=\"187\" bitmap_handle=\"save.png\"/>\n";
+    x << "<kick" << at("x", 860) << at("y", 6) << " id=\"188\" bitmap_handle=\"load.png\"/>\n";
+    x << "<anydisp" << rect(530, 32, 240, 15) << " halign=\"0\" transparent=\"yes\""
+      << colour("fontcolor", pal.hoverText) << "/>\n";
+    x << "<NoteDisplay" << rect(774, 32, 88, 15) << " id=\"10000004\"" << colour("fontcolor", pal.readoutText)
+      << colour("backcolor", pal.readout) << "/>\n";
+    x << "<wizard" << rect(908, 10, 124, 16) << " source=\"sound wizard.xml\" halign=\"1\"" << menuColours
       << "/>\n";
-    x << "<skinselector x=\"870\" y=\"31\" w=\"40\" h=\"16\" bitmap_bk=\"skin.png\"/>\n";
-    x << "<about x=\"360\" y=\"2\" w=\"150\" h=\"40\" bitmap_pop=\"about.png\"/>\n";
+    x << "<skinselector" << rect(870, 31, 40, 16) << " bitmap_bk=\"skin.png\"/>\n";
+    x << "<about" << rect(360, 2, 150, 40) << " bitmap_pop=\"about.png\"/>\n";
     x << "</GUI>\n";
     return x.str();
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Writes one look's bitmaps and skin.xml into the folder out.
+void writeLook(const Look& look, const std::string& out)
 {
-    if (argc != 2) {
-        fprintf(stderr, "usage: make_skin_art OUTPUT_FOLDER\n");
-        return 2;
-    }
-    const std::string out = std::string(argv[1]) + "/";
+    scale = look.scale;
+    textScale = look.textScale;
+    pal = look.palette;
     const std::vector<Section> sections = layout();
     const std::vector<Placed> placed = place(sections);
 
     drawBackground(out + "background.png", sections, placed);
     drawTuningBackground(out + "tuning.png");
     drawAbout(out + "about.png");
-    strip(out + "knob.png", kKnob, kKnob, kKnobFrames,
-          [](cairo_t* cr, int i) { drawKnob(cr, kKnob, i / double(kKnobFrames - 1)); });
-    strip(out + "knobsmall.png", kSmall, kSmall, kSmallFrames,
-          [](cairo_t* cr, int i) { drawKnob(cr, kSmall, i / double(kSmallFrames - 1)); });
+    const int knob = sc(kKnob), smallKnob = sc(kSmall);
+    strip(out + "knob.png", knob, knob, kKnobFrames,
+          [&](cairo_t* cr, int i) { drawKnob(cr, knob, i / double(kKnobFrames - 1)); });
+    strip(out + "knobsmall.png", smallKnob, smallKnob, kSmallFrames,
+          [&](cairo_t* cr, int i) { drawKnob(cr, smallKnob, i / double(kSmallFrames - 1)); });
     for (const Button& b : kButtons)
-        strip(out + b.file, b.w, b.h, 2, [&](cairo_t* cr, int i) { drawButton(cr, b, i == 1); });
+        scaledStrip(out + b.file, b.w, b.h, sc(b.w), sc(b.h), 2,
+                    [&](cairo_t* cr, int i) { drawButton(cr, b, i == 1); });
     const struct {
         const char* file;
         std::vector<std::string> texts;
@@ -607,23 +657,42 @@ int main(int argc, char** argv)
         {"selfmod.png", {"N", "A", "B"}},
     };
     for (const auto& r : readouts)
-        strip(out + r.file, kReadoutW, kReadoutH, (int)r.texts.size(),
-              [&](cairo_t* cr, int i) { drawReadout(cr, r.texts[(size_t)i], kReadoutW, kReadoutH); });
+        scaledStrip(out + r.file, kReadoutW, kReadoutH, sc(kReadoutW), sc(kReadoutH), (int)r.texts.size(),
+                    [&](cairo_t* cr, int i) { drawReadout(cr, r.texts[(size_t)i], kReadoutW, kReadoutH); });
     const std::vector<std::string> waves = {"type 1", "type 2", "type 3", "type 4", "type 5"};
-    strip(out + "x5vswitch.png", 48, 16, 5, [&](cairo_t* cr, int i) { drawReadout(cr, waves[(size_t)i], 48, 16); });
+    scaledStrip(out + "x5vswitch.png", 48, 16, sc(48), sc(16), 5,
+                [&](cairo_t* cr, int i) { drawReadout(cr, waves[(size_t)i], 48, 16); });
     // The slider's handle is drawn without its alpha: green marks what is
     // not handle.
-    strip(out + "sliderhandle.png", 12, 14, 1, [](cairo_t* cr, int) {
+    scaledStrip(out + "sliderhandle.png", 12, 14, sc(12), sc(14), 1, [](cairo_t* cr, int) {
         cairo_set_source_rgb(cr, 0, 1, 0);
         cairo_paint(cr);
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         roundedRect(cr, 0.5, 0.5, 11, 13, 2);
         source(cr, hex(0xd9dee2));
         cairo_fill_preserve(cr);
-        source(cr, kAccent);
+        source(cr, pal.accent);
         cairo_stroke(cr);
     });
 
     std::ofstream(out + "skin.xml", std::ios::binary) << skinXml(placed);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        fprintf(stderr, "usage: make_skin_art DATA_FOLDER\n");
+        return 2;
+    }
+    for (const Look& look : kLooks) {
+        const std::string out = std::string(argv[1]) + "/" + look.folder + "/";
+        if (mkdir(out.c_str(), 0755) != 0 && errno != EEXIST) {
+            fprintf(stderr, "cannot make %s\n", out.c_str());
+            return 1;
+        }
+        writeLook(look, out);
+    }
     return 0;
 }
