@@ -38,6 +38,9 @@ public:
     static constexpr int32_t kEqImpulseLength = 192;
     static constexpr float kMinSampleRate = 8000.f;   // host rates accepted
     static constexpr float kMaxSampleRate = 768000.f;
+    // The controllers that always move the two macro knobs.
+    static constexpr int kGainMacroController = 45;
+    static constexpr int kXmModifController = 46;
 
     // makeEditor builds the editor in the middle of construction, before
     // the presets folder is read (the editor reads the preset files); the

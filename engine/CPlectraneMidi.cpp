@@ -125,8 +125,8 @@ void CPlectrane::on_note_on(char /*channel*/, char note, char velocity)
 
     const MidiLink* links = currentProgram().links;
     for (int32_t id = 0; id < kNumParams; id++)
-        if (links[id].source == MidiLink::kVelocity)
-            applyLink(links[id], id, (uint8_t)velocity);
+        if (MidiLink::loadWord(links[id].source) == MidiLink::kVelocity)
+            applyLink(MidiLink::load(links[id]), id, (uint8_t)velocity);
 }
 
 void CPlectrane::on_note_off(char /*channel*/, char note, char /*velocity*/)
@@ -162,13 +162,13 @@ void CPlectrane::on_control_change(char channel, char controller, char value)
     const int cc = (uint8_t)controller;
     const MidiLink* links = currentProgram().links;
     for (int32_t id = 0; id < kNumParams; id++)
-        if (links[id].source != MidiLink::kNone && links[id].source == cc)
-            applyLink(links[id], id, (uint8_t)value);
+        if (MidiLink::loadWord(links[id].source) == cc)
+            applyLink(MidiLink::load(links[id]), id, (uint8_t)value);
     switch (cc) {
-    case 45:
+    case kGainMacroController:
         _setParam(ParamIds::kGainMacro, (uint8_t)value / 127.f);
         break;
-    case 46:
+    case kXmModifController:
         _setParam(ParamIds::kXmModif, (uint8_t)value / 127.f);
         break;
     case 120:
@@ -209,8 +209,8 @@ void CPlectrane::on_aftertouch(char /*channel*/, char pressure, char /*data2*/)
 {
     const MidiLink* links = currentProgram().links;
     for (int32_t id = 0; id < kNumParams; id++)
-        if (links[id].source == MidiLink::kAftertouch)
-            applyLink(links[id], id, (uint8_t)pressure);
+        if (MidiLink::loadWord(links[id].source) == MidiLink::kAftertouch)
+            applyLink(MidiLink::load(links[id]), id, (uint8_t)pressure);
     updateDisplay();
 }
 

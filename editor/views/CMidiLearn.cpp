@@ -1,6 +1,7 @@
 #include "CMidiLearn.h"
 
 #include "CFrame.h"
+#include "CMidiSplash.h"
 
 CMidiLearn::CMidiLearn(const CRect& size, CControlListener* listener, long tag, CControl* wrapped,
                        CPlectrane* effect)
@@ -54,7 +55,9 @@ CMouseEventResult CMidiLearn::handleMouse(Event event, CPoint& where, long butto
             return wrappedControl->onMouseUp(where, buttons);
         }
     }
-    // The MIDI link page opens from here once it exists; while one is open
-    // (or the cover is in no frame) the gesture does nothing.
+    // The gesture opens the link page of the covered parameter; while one
+    // is open (or the cover is in no frame) it does nothing.
+    if (event == Event::kDown && !pageOpen && getFrame())
+        CMidiSplash::openPage(getFrame(), listener, (int32_t)wrappedControl->getTag());
     return kMouseEventHandled;
 }

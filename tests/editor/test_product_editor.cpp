@@ -13,6 +13,7 @@
 #include "CFrame.h"
 #include "CKnob.h"
 #include "CMidiLearn.h"
+#include "CMidiSplash.h"
 #include "CNoteDisplay.h"
 #include "COptionMenu.h"
 #include "CPlectrane.h"
@@ -181,11 +182,17 @@ TEST_F(ProductEditorTest, EveryParameterControlGetsACoverOnTopThatPassesTheLeftB
     plug->_setParam(3, 0.f);
     k3->setValue(0.f);
     CPoint down(72, 58), up(78, 30);
-    long right = kRButton;
+    long right = kRButton, left = kLButton;
     frame()->onMouseDown(down, right);
     frame()->onMouseUp(down, right);
     EXPECT_FLOAT_EQ(plug->_getParam(3), 0.f);
-    long left = kLButton;
+    // It opens the knob's link page instead, which "OK" closes.
+    auto pages = viewsOf<CMidiSplash>("CMidiSplash");
+    ASSERT_EQ(pages.size(), 1u);
+    CPoint ok = pages[0]->getOkRect().getTopLeft();
+    frame()->onMouseDown(ok, left);
+    frame()->onMouseUp(ok, left);
+    EXPECT_TRUE(viewsOf<CMidiSplash>("CMidiSplash").empty());
     frame()->onMouseDown(down, left);
     frame()->onMouseMoved(up, left);
     frame()->onMouseUp(up, left);

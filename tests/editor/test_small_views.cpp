@@ -8,7 +8,10 @@
 #include "WebAddress.h"
 
 #include <cmath>
+#include <atomic>
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 using namespace viewtest;
 
@@ -85,6 +88,30 @@ TEST_F(LfoViewTest, AveragedModeShowsOneCurveInBothViews)
     // A sine and a square in phase: the first quarter well above the centre.
     EXPECT_FALSE(traceAt(0, 16, 0));
     EXPECT_NE(plug->lfoViewMemory2, 0.f) << "the memories are kept";
+}
+
+// The averaged mode's memories are only touched under the lock: a drawing
+// started while another thread holds it leaves them alone until release.
+TEST_F(LfoViewTest, AveragedModeWaitsForTheLockBeforeTouchingItsMemories)
+{
+    plug->params.lfoMode = 5;
+    plug->params.lfoTable1 = plug->params.lfoTable2 = g_sqr_lfo;
+    std::unique_lock<std::mutex> hold(lock);
+    plug->lfoViewMemory1 = plug->lfoViewMemory2 = 7.f;
+    std::atomic<bool> started{false};
+    std::thread drawer([&] {
+        COffscreenContext context(frame, 320, 240);
+        started = true;
+        lfo1->draw(&context);
+    });
+    while (!started)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(plug->lfoViewMemory1, 7.f);
+    EXPECT_EQ(plug->lfoViewMemory2, 7.f);
+    hold.unlock();
+    drawer.join();
+    EXPECT_EQ(plug->lfoViewMemory1, 1.f) << "the square's last sample";
 }
 
 TEST_F(LfoViewTest, TinyViewsDrawAtMostTheirOnePixel)
