@@ -50,7 +50,9 @@ void CAbout::draw(CDrawContext* context)
 {
     if (pBackground)
         pBackground->draw(context, size);
-    // The rows lie at fixed heights from the editor's top edge.
+    // The rows and the hot zone are placed in the box itself, wherever the
+    // skin puts it: the rows fill its lower part, the hot zone sits at its
+    // top-left corner.
     const CCoord H = size.height();
     context->setFont(kNormalFontSmall, 12, kBoldFace);
     context->setFontColor(kTextColor);
@@ -62,10 +64,11 @@ void CAbout::draw(CDrawContext* context)
             snprintf(text, sizeof text, "VST Plug-In Technology by Steinberg");
         else
             snprintf(text, sizeof text, "%s", kCredits[row - 1]);
-        const CCoord top = H - 150 + row * kRowHeight;
+        const CCoord top = size.top + H - 150 + row * kRowHeight;
         context->drawString(text, CRect(size.left, top, size.right, top + kRowHeight), false, kCenterText);
     }
     hotZone = kHotZone;
+    hotZone.offset(size.left, size.top);
     context->setLineWidth(2);
     context->setFontColor(hover ? kHoverColor : kAddressColor);
     context->drawRect(hotZone);

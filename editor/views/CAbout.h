@@ -1,6 +1,6 @@
 // The about box's content: the product's picture with its name, format and
-// version and the credits, and a hot zone at the editor's top-left corner
-// that opens the maker's web site. A click elsewhere closes the box (the
+// version and the credits, and a hot zone at the box's top-left corner that
+// opens the maker's web site. A click elsewhere closes the box (the
 // splash screen that shows it is its listener).
 #pragma once
 

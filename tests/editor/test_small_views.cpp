@@ -220,16 +220,16 @@ protected:
 
 TEST_F(AboutTest, HotZoneOpensTheWebSiteAndElsewhereCloses)
 {
-    EXPECT_EQ(click(20, 15), kMouseDownEventHandledButDontNeedMovedOrUpEvents);
+    EXPECT_EQ(click(80, 45), kMouseDownEventHandledButDontNeedMovedOrUpEvents);
     EXPECT_EQ(closer.closes, 1) << "before the first drawing the hot zone is empty";
     EXPECT_TRUE(g_opened.empty());
 
-    EXPECT_COLOR(at(150, 205), (CColor{200, 200, 200, 255})) << "the picture";
+    EXPECT_COLOR(at(150, 205), (CColor{200, 200, 200, 255})) << "the picture below the rows";
     const struct {
         CCoord x, y;
         bool inside;
-    } cases[] = {{10, 10, true}, {196, 24, true}, {100, 17, true}, {9, 17, false}, {197, 17, false},
-                 {100, 25, false}, {150, 150, false}};
+    } cases[] = {{70, 40, true}, {256, 54, true}, {160, 47, true}, {69, 47, false}, {257, 47, false},
+                 {160, 55, false}, {150, 150, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string((int)c.x) + "," + std::to_string((int)c.y));
         g_opened.clear();
@@ -241,7 +241,8 @@ TEST_F(AboutTest, HotZoneOpensTheWebSiteAndElsewhereCloses)
         EXPECT_EQ(g_opened, c.inside ? std::vector<std::string>{CAbout::kWebAddress} : std::vector<std::string>{});
         EXPECT_EQ(closer.closes, before + (c.inside ? 0 : 1));
     }
-    EXPECT_EQ(click(100, 17, kRButton), kMouseEventNotHandled);
+    EXPECT_EQ(about->getHotZone(), CRect(70, 40, 256, 54)) << "186 x 14 from the box's corner";
+    EXPECT_EQ(click(160, 47, kRButton), kMouseEventNotHandled);
     EXPECT_TRUE(isWebAddress(CAbout::kWebAddress));
 }
 
