@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# The editor's thread test under ThreadSanitizer: automation from a second
-# thread while the user-interface thread opens, closes and switches skins.
-# Only the plug-in and the host tests are built, in build-tsan/.
+# The editor's thread tests under ThreadSanitizer: automation from a second
+# thread while the user-interface thread opens, closes and switches skins,
+# and the MIDI handlers reading links while the link page writes them. Only
+# the plug-in, the host tests and the link page's tests are built, in
+# build-tsan/.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 out="$top/build-tsan"
 cmake -S "$top" -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARINE_TSAN=ON -DTESSARINE_BENCH=OFF >/dev/null
-cmake --build "$out" -j"$(nproc)" --target tessarine test_host
+cmake --build "$out" -j"$(nproc)" --target tessarine test_host test_midilink
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$top/tools/tsan.supp" \
   "$out/tests/test_host" --gtest_filter='SkinThreads.*'
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$top/tools/tsan.supp" \
+  "$out/tests/test_midilink" --gtest_filter='LinkThreads.*'
