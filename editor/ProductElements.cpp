@@ -125,7 +125,7 @@ struct myEditor::ProductElements {
         auto* view = new ShowMagnitude(ed.plugin, r, EditorTags::kEqCurveView, nullptr);
         ed.frame->addView(view);
         view->setDirty();
-        ed.magnitudePlot = view;
+        ed.publish(ed.magnitudePlot, view);
         ed.plugin->eqPlotHidden = 0;
         return 1;
     }
@@ -157,9 +157,10 @@ struct myEditor::ProductElements {
             bars->forget();
             return 1;
         }
-        if (*slot)
-            (*slot)->forget();
-        *slot = bars;
+        CTuningControl* old = *slot;
+        ed.publish(*slot, bars);
+        if (old)
+            old->forget();
         return 1;
     }
 
@@ -179,7 +180,7 @@ struct myEditor::ProductElements {
         auto* view = new CNoteDisplay(r, &ed, id, ed.heldNotes, ed.heldNoteCount, colours.getBackColor(),
                                       colours.getFontColor());
         ed.frame->addView(view);
-        ed.noteDisplay = view;
+        ed.publish(ed.noteDisplay, view);
         return 1;
     }
 

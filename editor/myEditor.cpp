@@ -164,13 +164,15 @@ void myEditor::addLfoViews()
     r.top = truncToInt(fh / 85.0f);
     r.right = r.left + truncToInt(fw / 16.0869f);
     r.bottom = r.top + truncToInt(fh / 42.5f);
-    lfoView1 = new cLFOSmallViews(r, plugin, 1, editorLock, EditorTags::kLfoViews, nullptr);
-    frame->addView(lfoView1);
-    lfoView1->setDirty(false);
+    auto* view = new cLFOSmallViews(r, plugin, 1, editorLock, EditorTags::kLfoViews, nullptr);
+    frame->addView(view);
+    view->setDirty(false);
+    publish(lfoView1, view);
     r.offset(truncToInt(fw / 5.4f), 0);
-    lfoView2 = new cLFOSmallViews(r, plugin, 2, editorLock, EditorTags::kLfoViews, nullptr);
-    frame->addView(lfoView2);
-    lfoView2->setDirty(false);
+    view = new cLFOSmallViews(r, plugin, 2, editorLock, EditorTags::kLfoViews, nullptr);
+    frame->addView(view);
+    view->setDirty(false);
+    publish(lfoView2, view);
 }
 
 void myEditor::applyFonts()
@@ -235,6 +237,7 @@ void myEditor::close()
 {
     plugin->eqPlotHidden = 1;
     userSetParameter(ParamIds::kPanelSwitchTag, 0.f);
+    plugin->eqPlotHidden = 1; // the EQ panel is back, but no longer on screen
     {
         std::lock_guard<std::mutex> lock(editorLock);
         release(stringTuner);
@@ -302,7 +305,9 @@ void myEditor::set_horn_tuner_dirty()
 void myEditor::set_magnitude_plot_dirty()
 {
     underEditorLock([this] {
-        if (magnitudePlot && isGuiOpen() && magnitudePlot->isVisible() && magnitudePlot->isAttached())
+        // The panel switch keeps eqPlotHidden set while the plot is out of
+        // the frame; the view's own visibility is the frame thread's.
+        if (magnitudePlot && isGuiOpen() && !plugin->eqPlotHidden)
             magnitudePlot->setDirty();
     });
 }
@@ -356,6 +361,7 @@ void myEditor::showTuningPanel(bool tuning)
         }
         view->setDirty();
     };
+    plugin->eqPlotHidden = tuning ? 1 : 0;
     if (tuning) {
         detach(magnitudePlot);
         detach(gainMacroKnob);

@@ -111,6 +111,13 @@ protected:
     void showTuningPanel(bool tuning);
     // Runs fn on a view pointer the audio thread may reach, only when the
     // lock is free: the audio thread never waits for the user interface.
+    // Sets a view pointer that the audio thread's requests read.
+    template <class T>
+    void publish(T*& pointer, T* view)
+    {
+        std::lock_guard<std::mutex> lock(editorLock);
+        pointer = view;
+    }
     template <class Fn>
     void underEditorLock(Fn fn)
     {
