@@ -8,13 +8,16 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -405,8 +408,56 @@ TEST_P(FactorySkin, ARightClickOnAControlLeavesItsParameter)
     }
 }
 
+// A hundred more open/idle/close cycles in the host's window, with a
+// parameter change while open: no X error (the sanitizer build's leak
+// checker sees what a cycle leaves behind).
+TEST_P(FactorySkin, OpensAndClosesAHundredTimesWithoutAnXError)
+{
+    host->closeEditor();
+    const int32_t errorsBefore = EditorWindow::xErrorCount();
+    for (int i = 0; i < 100; i++) {
+        ASSERT_TRUE(host->openEditor(window->parent())) << "cycle " << i;
+        host->idleEditor();
+        host->setParameter(0, (float)(i % 10) / 10.f);
+        settle(1);
+        host->closeEditor();
+    }
+    EXPECT_EQ(EditorWindow::xErrorCount(), errorsBefore);
+    ASSERT_TRUE(host->openEditor(window->parent()));
+}
+
 INSTANTIATE_TEST_SUITE_P(EachSkin, FactorySkin, ::testing::ValuesIn(kFactorySkins),
                          [](const ::testing::TestParamInfo<FactorySkinCase>& info) { return info.param.name; });
+
+// Every factory skin has every element of the others: the same elements
+// with the same ids (knobs, switches, menus, the product's views, the
+// editor's buttons), only placed and drawn apart.
+TEST(FactorySkins, EverySkinHasEveryElementOfTheOthers)
+{
+    auto elements = [](const std::string& skin) {
+        std::multiset<std::string> out;
+        const std::string xml = readFile(skinFolder(skin) + "skin.xml");
+        static const std::regex element("<(\\w+)([^>]*)>");
+        static const std::regex id("\\bid=\"([^\"]*)\"");
+        for (std::sregex_iterator i(xml.begin(), xml.end(), element), end; i != end; ++i) {
+            const std::string attrs = (*i)[2];
+            std::smatch m;
+            out.insert(std::string((*i)[1]) + (std::regex_search(attrs, m, id) ? " " + m[1].str() : ""));
+        }
+        return out;
+    };
+    const auto first = elements(kFactorySkins[0].name);
+    EXPECT_GT(first.size(), 120u);
+    for (const FactorySkinCase& other : kFactorySkins) {
+        SCOPED_TRACE(other.name);
+        const auto those = elements(other.name);
+        std::vector<std::string> missing, extra;
+        std::set_difference(first.begin(), first.end(), those.begin(), those.end(), std::back_inserter(missing));
+        std::set_difference(those.begin(), those.end(), first.begin(), first.end(), std::back_inserter(extra));
+        EXPECT_TRUE(missing.empty()) << "missing " << ::testing::PrintToString(missing);
+        EXPECT_TRUE(extra.empty()) << "only here " << ::testing::PrintToString(extra);
+    }
+}
 
 // A new user's editor opens on the full-size skin; its selector switches
 // to the compact one, whose selector switches back, while the editor stays
