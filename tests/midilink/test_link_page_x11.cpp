@@ -1,6 +1,6 @@
-// The link page in a real X window of the test's own virtual X server:
-// clicks sent through the server reach its buttons and its fields, and
-// typing through the server stores a link.
+// The link page in a real X window of the test's own virtual X server: a
+// right click on a control opens it, clicks sent through the server reach
+// its buttons and its fields, and typing through the server stores a link.
 #include "LinkPageFixture.h"
 
 #include <X11/Xlib.h>
@@ -68,12 +68,20 @@ TEST_F(LinkPageX11Test, ThePageTakesClicksAndKeysThroughTheServer)
 {
     ASSERT_TRUE(open((void*)(uintptr_t)parent));
     ASSERT_FALSE(frame()->isHeadless());
-    CMidiSplash* page = openPage(ParamIds::kMasterGain);
-    ASSERT_NE(page, nullptr);
     for (int n = 0; n < 20; ++n) { // maps and draws
         frame()->idle();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    // A right click on the knob opens its page.
+    ASSERT_EQ(std::system("xdotool mousemove 50 50 click 3"), 0);
+    CMidiSplash* page = nullptr;
+    ASSERT_TRUE(pump([&] {
+        for (long i = 0; i < frame()->getNbViews() && !page; ++i)
+            if (frame()->getView(i)->isTypeOf("CMidiSplash"))
+                page = static_cast<CMidiSplash*>(frame()->getView(i));
+        return page != nullptr;
+    }));
+    EXPECT_STREQ(page->getTitle(), "Master Gain");
 
     clickAt(page->getAllLinksRect());
     EXPECT_TRUE(pump([&] { return page->isOverview(); }));
