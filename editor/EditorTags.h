@@ -14,6 +14,9 @@ constexpr int32_t kFirstWizard = 1000;      // wizard menus 1000..1003
 constexpr int32_t kWizardCount = 4;
 constexpr int32_t kFirstAbout = 1020;       // about splash n has 1020 + n
 constexpr int32_t kPresetNameDisplay = 9642;
+// Not a view's tag: a name-display refresh asked for off the frame's thread,
+// carried by the editor's queue to the frame's thread.
+constexpr int32_t kNameDisplayRefresh = 9643;
 constexpr int32_t kSetupMenu = 9999999;
 constexpr int32_t kEqCurveView = 10000000;
 constexpr int32_t kLfoViews = 10000001;

@@ -15,7 +15,10 @@
 #include "MessageBox.h"
 #include "ParamId.h"
 #include "PresetFile.h"
+#include "PresetActions.h"
 #include "PresetLoading.h"
+#include "PresetMenu.h"
+#include "SetupActions.h"
 #include "ShowBitmap.h"
 #include "ShowMagnitude.h"
 #include "VerticalSwitchScaled.h"
@@ -335,9 +338,52 @@ void myEditor::midi_watcher(int32_t status, int32_t data1, int32_t data2)
     });
 }
 
-void myEditor::updateOnlyNameDisplay() {}
+void myEditor::updateOnlyNameDisplay()
+{
+    // A program change from MIDI arrives on the audio thread: the text is
+    // replaced on the frame's thread, never under a drawing display.
+    if (!onFrameThread(EditorCall::kUserSetParameter, EditorTags::kNameDisplayRefresh, 0.f))
+        return;
+    if (!isGuiOpen() || !nameDisplay)
+        return;
+    char text[40];
+    nameDisplayText(*plugin, text, sizeof text);
+    nameDisplay->setString(text);
+}
 
-void myEditor::updateMenu() {}
+void myEditor::updateMenu()
+{
+    if (!isGuiOpen())
+        return;
+    if (presetMenu && !fillPresetMenu(*presetMenu, *plugin, this))
+        return;
+    updateOnlyNameDisplay();
+}
+
+void myEditor::choosePreset()
+{
+    if (!frame || !presetMenu)
+        return;
+    long index = -1;
+    COptionMenu* chosen = presetMenu->getLastItemMenu(index);
+    char text[256];
+    if (!chosen || index < 0 || !chosen->getEntry(index, text))
+        return;
+    const int32_t program = programOfEntry(text);
+    if (program < 0)
+        return;
+    plugin->setProgram(program);
+    frame->doIdleStuff();
+}
+
+void myEditor::runSetupAction(CControl* menu)
+{
+    auto* setup = static_cast<COptionMenu*>(menu);
+    const long entry = setup->getLastResult();
+    if (menu->getValue() != 0 && SetupActions::run((int32_t)entry, *plugin, frame))
+        updateOnlyNameDisplay();
+    setup->setCurrent(0);
+}
 
 void myEditor::showTuningPanel(bool tuning)
 {
@@ -408,6 +454,9 @@ void myEditor::userSetParameter(int32_t id, float value)
         if (presetMenu)
             presetMenu->takeFocus();
         break;
+    case EditorTags::kNameDisplayRefresh:
+        updateOnlyNameDisplay();
+        break;
     case ParamIds::kPanelSwitchTag:
         showTuningPanel(value >= 0.5f);
         break;
@@ -457,8 +506,25 @@ void myEditor::userValueChanged(CDrawContext* /*context*/, CControl* control)
         if (v > 0)
             plugin->setProgram(plugin->getProgram() - 1);
         break;
+    case ParamIds::kPresetMenuTag:
+        choosePreset();
+        break;
+    case ParamIds::kSavePresetTag:
+        if (v > 0) {
+            if (savePresetAction(*plugin, frame) == SaveOutcome::kFileError)
+                return;
+            updateMenu();
+        }
+        break;
+    case ParamIds::kLoadPresetTag:
+        if (v > 0)
+            loadPresetAction(*plugin, frame);
+        break;
     case ParamIds::kPanelSwitchTag:
         userSetParameter(ParamIds::kPanelSwitchTag, v);
+        break;
+    case EditorTags::kSetupMenu:
+        runSetupAction(control);
         break;
     default:
         break;

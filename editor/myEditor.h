@@ -107,6 +107,10 @@ protected:
     // What follows every skin element: the knob mode of the tuning
     // switches and the choice between the two controls of id 95.
     void rulesAfterElement();
+    // The preset menu's choice: the program its entry's number names.
+    void choosePreset();
+    // The setup menu's choice runs its action; the menu then shows its title.
+    void runSetupAction(CControl* menu);
     // Shows the tuning panel (true) or the EQ panel in the lower part.
     void showTuningPanel(bool tuning);
     // Runs fn on a view pointer the audio thread may reach, only when the

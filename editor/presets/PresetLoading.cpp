@@ -32,6 +32,12 @@ void loadPresetIntoCurrentProgram(CPlectrane& plugin, const char* path)
 {
     LoadingFlag loading(plugin);
     const PresetFile::Content content = PresetFile::read(path);
+    // A file that cannot be read whole changes nothing: no name, no value
+    // of the part before the fault.
+    if (content.error != PresetFile::Error::None) {
+        report(content);
+        return;
+    }
     if (content.hasName) {
         char name[ProgramRecord::kNameSize];
         memcpy(name, content.name, sizeof(name));

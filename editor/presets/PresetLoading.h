@@ -11,7 +11,8 @@ class CPlectrane;
 
 // The file's name and values become the current program's and take effect;
 // its link block, when it carries one, replaces the program's links. The
-// macros then work from the loaded values.
+// macros then work from the loaded values. A file that cannot be read whole
+// is reported and leaves the program as it was.
 void loadPresetIntoCurrentProgram(CPlectrane& plugin, const char* path);
 
 // File k fills program k (name, values, links) without applying it; a file

@@ -108,7 +108,7 @@ TEST_F(Loading, OneFileIntoTheCurrentProgram)
     EXPECT_TRUE(shown.empty());
 }
 
-// A file that fails part-way keeps what it set before, says why, and never
+// A file that fails part-way changes nothing, says why, and never
 // leaves the output muted; a file without a block keeps the links.
 TEST_F(Loading, BrokenFileKeepsWhatCameBefore)
 {
@@ -123,7 +123,7 @@ TEST_F(Loading, BrokenFileKeepsWhatCameBefore)
         float value0;
     } cases[] = {
         {"bad value", "<SETTINGS><PRESET name=\"Half\"><SET value=\"0.25\"/><SET value=\"1/0\"/></PRESET></SETTINGS>",
-         "Error evaluating setting value|1/0", true, 0.25f},
+         "Error evaluating setting value|1/0", false, before.values[0]},
         {"no name", "<SETTINGS><PRESET><SET value=\"0.75\"/></PRESET></SETTINGS>",
          "File error|Missing suitable preset name", false, before.values[0]},
         {"garbage", "\x01\x02 not xml", nullptr, false, before.values[0]},

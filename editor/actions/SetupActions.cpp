@@ -1,0 +1,139 @@
+#include "SetupActions.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "CPlectrane.h"
+#include "ParamId.h"
+#include "Platform.h"
+#include "ProgramRecord.h"
+#include "cCustomDialogue.h"
+
+namespace SetupActions {
+namespace {
+using namespace ParamIds;
+
+// A fresh draw of the process's random generator, uniform in [0, 1).
+float uniform()
+{
+    return (float)((double)rand() / ((double)RAND_MAX + 1.0));
+}
+
+bool isTuningId(int32_t id)
+{
+    return id >= kStringTuningFirst && id <= kHornTuningLast;
+}
+
+// What the random preset sets after drawing every value: offset + scale * u,
+// in this order. They keep a random program playable: full velocity
+// response, centred tunings, free-running LFOs, the output EQ off, middle
+// polyphony, a short attack and gains that sound.
+constexpr struct {
+    int32_t id;
+    float offset;
+    float scale;
+} kRandomFixes[] = {
+    {kPluckVelo, 1.f, 0.f},     {kNoiseVelo, 1.f, 0.f},      {kLipsVelo, 1.f, 0.f},  {kStringCoarse, 0.5f, 0.f},
+    {kStringFine, 0.5f, 0.f},   {kHornCoarse, 0.5f, 0.f},    {kHornFine, 0.5f, 0.f}, {kMasterPitch, 0.5f, 0.f},
+    {kLfo1Sync, 0.f, 0.f},      {kLfo2Sync, 0.f, 0.f},       {kOutputEqOn, 0.f, 0.f}, {kPoly, 0.5f, 0.f},
+    {kEnvA, 0.f, 0.5f},         {kStringStiffness, 0.f, 0.9f}, {kMasterGain, 0.34f, 0.5f},
+    {kPluckGain, 0.34f, 0.5f},  {kLfo2Rate, 0.f, 0.5f},
+};
+
+// The ids the deviated preset leaves alone (besides the tuning tables).
+constexpr int32_t kDeviateKeeps[] = {kLfo1Sync,   kLfo2Sync,   kPluckVelo, kNoiseVelo, kLipsVelo,  kStringCoarse,
+                                     kStringFine, kHornCoarse, kHornFine,  kEnvA,      kPoly,      kMasterGain,
+                                     kMasterPitch, kOutputEqOn};
+constexpr float kDeviation = 0.23f;
+
+bool deviateKeeps(int32_t id)
+{
+    if (isTuningId(id))
+        return true;
+    for (int32_t kept : kDeviateKeeps)
+        if (kept == id)
+            return true;
+    return false;
+}
+
+// The modulation sends of the two LFOs and the envelope.
+constexpr int32_t kFirstModulation = kLfo1ToLfo2;
+constexpr int32_t kLastModulation = kEnv1ToAm2;
+constexpr float kTuningCentre = 0.5f;
+
+void openFolder(const std::string& folder, CFrame* frame, const char* unavailable)
+{
+    if (!Platform::exploreDirectory(folder.c_str()))
+        showDialogue(frame, " Warning! ", unavailable, nullptr);
+}
+
+void deleteMidiMap(CPlectrane& plugin, CFrame* frame)
+{
+    for (MidiLink& link : plugin.currentProgram().links)
+        link = MidiLink{MidiLink::kNone, 0, 127};
+    showDialogue(frame, "All MIDI CC, Aftertouch and Velocity links cleared.", "Done", nullptr);
+}
+} // namespace
+
+void randomPreset(CPlectrane& plugin)
+{
+    for (int32_t id = 0; id < kHostCount; ++id)
+        if (!isTuningId(id))
+            plugin._setParam(id, uniform());
+    for (const auto& fix : kRandomFixes)
+        plugin._setParam(fix.id, fix.scale > 0.f ? fix.offset + fix.scale * uniform() : fix.offset);
+    char letters[4];
+    letters[0] = (char)('A' + rand() % 26);
+    letters[1] = (char)('a' + rand() % 26);
+    letters[2] = (char)('a' + rand() % 26);
+    letters[3] = 0;
+    char name[24];
+    snprintf(name, sizeof name, "Random %s", letters);
+    plugin.setProgramName(name);
+}
+
+void deviatePreset(CPlectrane& plugin)
+{
+    for (int32_t id = 0; id < kHostCount; ++id) {
+        if (deviateKeeps(id))
+            continue;
+        const float v = plugin._getParam(id);
+        float moved = v + kDeviation * v * (2.f * uniform() - 1.f);
+        moved = moved < 0.f ? 0.f : moved > 1.f ? 1.f : moved;
+        plugin.setParameter(id, moved);
+    }
+}
+
+bool run(int32_t entry, CPlectrane& plugin, CFrame* frame)
+{
+    switch (entry) {
+    case kOpenPresetFolder:
+        openFolder(Platform::getPresetsDirectory(), frame, " Presets folder not available ");
+        return false;
+    case kOpenSkinFolder:
+        openFolder(Platform::getAppDataDirectory(), frame, " Plugin data folder not available ");
+        return false;
+    case kDeleteMidiMap:
+        deleteMidiMap(plugin, frame);
+        return false;
+    case kRandomPreset:
+        randomPreset(plugin);
+        return true;
+    case kDeviatePreset:
+        deviatePreset(plugin);
+        return false;
+    case kResetModulations:
+        for (int32_t id = kFirstModulation; id <= kLastModulation; ++id)
+            plugin._setParam(id, 0.f);
+        return false;
+    case kResetTuning:
+        for (int32_t id = kStringTuningFirst; id <= kHornTuningLast; ++id)
+            plugin._setParam(id, kTuningCentre);
+        return false;
+    default:
+        return false;
+    }
+}
+} // namespace SetupActions
