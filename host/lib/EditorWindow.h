@@ -35,8 +35,12 @@ public:
     static int32_t xErrorCount();
 
 private:
+#if defined(_WIN32)
+    void* display = nullptr; // the window (an HWND); null when headless
+#else
     struct _XDisplay* display = nullptr;
     unsigned long window = 0;
+#endif
     int32_t width;
     int32_t height;
 };

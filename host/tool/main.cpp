@@ -24,8 +24,8 @@
 #include "PluginHost.h"
 #include "Renderer.h"
 #include "WavWriter.h"
-#if !defined(_WIN32)
 #include "EditorWindow.h"
+#if !defined(_WIN32)
 #include "PresetFiles.h"
 #include "WavReader.h"
 #endif
@@ -65,7 +65,7 @@ const char* const kUsage =
     "      X display, or with --headless), idles it N times 10 ms apart (default 20),\n"
     "      closes it, and does all that --cycles times (default 1) in the same window;\n"
     "      OUT.png receives what the window shows at the last idle. Fails on an X error\n"
-    "  (compare and editor are not in the Windows build)\n";
+    "  (save-preset and compare are not in the Windows build)\n";
 
 int usage()
 {
@@ -589,6 +589,7 @@ int compare(int argc, char** argv)
            (unsigned long long)a.frames, a.channels, a.channels == 1 ? "" : "s", a.sampleRate);
     return 0;
 }
+#endif
 
 // editor: the plug-in's editor in a window of the host, opened, idled and
 // closed as a host does, and its picture written at the last idle.
@@ -618,7 +619,7 @@ int editorCommand(int argc, char** argv)
     EditorWindow window(width, height, a.headless);
     if (!picture.empty() && window.isHeadless())
         return failure("no X display: the editor would be headless and show nothing to write to " + picture);
-    printf("editor: %d x %d, %s\n", width, height, window.isHeadless() ? "headless" : "in an X window");
+    printf("editor: %d x %d, %s\n", width, height, window.isHeadless() ? "headless" : "in a window");
     bool ok = true;
     for (int32_t cycle = 0; cycle < a.cycles && ok; cycle++) {
         if (!host->openEditor(window.parent())) {
@@ -644,7 +645,6 @@ int editorCommand(int argc, char** argv)
         return failure(std::to_string(EditorWindow::xErrorCount()) + " X error(s)");
     return 0;
 }
-#endif
 
 int main(int argc, char** argv)
 {
@@ -662,9 +662,9 @@ int main(int argc, char** argv)
         return savePresetCommand(argc, argv);
     if (command == "compare")
         return compare(argc, argv);
+#endif
     if (command == "editor")
         return editorCommand(argc, argv);
-#endif
     if (command != "info")
         return usage();
     std::string error;

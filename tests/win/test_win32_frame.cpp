@@ -2,6 +2,7 @@
 // parent window of the test, messages sent to it as the system sends them,
 // and what it shows read back from the window. Skipped where no window can
 // be made (wine without a display).
+#include "EditorWindow.h"
 #include "GuiTestSupport.h"
 #include "Platform.h"
 #include "WinCalls.h"
@@ -119,6 +120,35 @@ TEST_F(Win32Test, PresetDialogsBelongToTheEditorsWindow)
     EXPECT_EQ(g_dialogOwner, nullptr);
     headless->forget();
     calls = keep;
+}
+
+// The headless host's window for an editor: a frame opened in it shows in
+// the PNG file the host writes.
+TEST_F(Win32Test, TheHostsEditorWindowWritesWhatItShows)
+{
+    LeakCheck leaks;
+    EditorWindow window(120, 80, false);
+    ASSERT_FALSE(window.isHeadless());
+    CFrame* frame = new CFrame(CRect(0, 0, 120, 80), window.parent(), nullptr);
+    frame->addView(new RecordingView(CRect(0, 0, 60, 80), kRed, nullptr, "left"));
+    frame->idle();
+    window.pump();
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    const std::string path = std::string(folder) + "tessarine-editor-window.png";
+    std::string error;
+    ASSERT_TRUE(window.writePng(path, &error)) << error;
+    frame->forget();
+    CBitmap* shown = new CBitmap();
+    ASSERT_TRUE(shown->loadFromPath(path.c_str()));
+    CColor left{}, right{};
+    shown->getPixel(20, 40, left);
+    shown->getPixel(100, 40, right);
+    EXPECT_COLOR(left, kRed);
+    EXPECT_FALSE(same(right, kRed));
+    shown->forget();
+    DeleteFileA(path.c_str());
+    EXPECT_FALSE(EditorWindow(10, 10, true).writePng(path, &error));
 }
 
 TEST_F(Win32Test, TheWindowShowsTheFramesPicture)
