@@ -4,6 +4,8 @@
 // the rest to the views it makes itself.
 #pragma once
 
+#include "ParamId.h"
+
 #include <cstdint>
 
 namespace EditorTags {
@@ -29,7 +31,9 @@ constexpr int32_t kMidiLinkBase = 0x100000;
 constexpr int32_t kMidiLinkIdMask = 0xFFFF;
 
 constexpr bool isWizardTag(int32_t tag) { return tag >= kFirstWizard && tag < kFirstWizard + kWizardCount; }
-constexpr bool isMidiLinkTag(int32_t tag) { return (tag & kMidiLinkBase) != 0; }
+// Only the wrapper range itself counts: other editor tags above it (the EQ
+// curve's 10000000) have the same bit set.
+constexpr bool isMidiLinkTag(int32_t tag) { return tag >= kMidiLinkBase && tag < kMidiLinkBase + ParamIds::kHostCount; }
 constexpr int32_t midiLinkId(int32_t tag) { return tag & kMidiLinkIdMask; }
 
 static_assert(kMidiLinkBase == 1048576, "the link tags start at 1048576");

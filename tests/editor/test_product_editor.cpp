@@ -207,6 +207,10 @@ TEST_F(ProductEditorTest, EveryParameterControlGetsACoverOnTopThatPassesTheLeftB
     editor->userSetParameter(EditorTags::kMidiLinkBase + 3, 0.f);
     for (CMidiLearn* cover : covers)
         EXPECT_FALSE(cover->isPageOpen());
+    // A click on the EQ curve (its tag shares the wrappers' bit) opens no page.
+    editor->userSetParameter(EditorTags::kEqCurveView, 1.f);
+    for (CMidiLearn* cover : covers)
+        EXPECT_FALSE(cover->isPageOpen());
 
     // A hidden control's cover lets clicks through.
     k3->setVisible(false);
