@@ -17,6 +17,7 @@
 #include "CTuningBackground.h"
 #include "CTuningControl.h"
 #include "MessageBox.h"
+#include "PresetMenu.h"
 #include "ShowBitmap.h"
 #include "ShowMagnitude.h"
 #include "VerticalSwitchScaled.h"
@@ -251,8 +252,6 @@ struct myEditor::ProductElements {
         ed.subOscSwitcher = sw;
         return 1;
     }
-
-    static constexpr long kPresetMenuStyle = 5120;
 };
 
 int32_t myEditor::parseGuiObject(char* name, CFactoryData* data, CSkinHelper* helper)

@@ -11,8 +11,6 @@ const char* const sPrefix[] = {"AMP", "BAS", "BLN", "BOW", "ENS", "FXS", "HBR", 
                                "LED", "KBD", "KEY", "PAD", "PLK", "PRC", "TUN", nullptr};
 
 namespace {
-// Check style plus no-draw style: the name display over the menu shows the text.
-constexpr long kPresetMenuStyle = 5120;
 constexpr size_t kPrefixLength = 3;
 // Room for a program name and its terminator, as the program-name calls give it.
 constexpr size_t kNameRoom = 32;

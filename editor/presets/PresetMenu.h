@@ -10,6 +10,10 @@ class COptionMenu;
 class CControlListener;
 class CPlectrane;
 
+// The menu and its submenus: check style plus no-draw style, so the name
+// display lying over the menu shows the text.
+constexpr long kPresetMenuStyle = 5120;
+
 // The category prefixes, in the order their submenus appear, then null.
 extern const char* const sPrefix[];
 

@@ -9,6 +9,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <cstring>
@@ -343,6 +344,51 @@ TEST_P(FactorySkin, TheWizardAppliesTheSettingsOfTheChosenEntry)
     EXPECT_FLOAT_EQ(host->getParameter(33), 0.8f);
     EXPECT_FLOAT_EQ(host->getParameter(10), 0.6f);
     EXPECT_FLOAT_EQ(host->getParameter(43), 0.f);
+}
+
+// The preset menu in the window: a click on the program's name pops it up,
+// the keys go to the second category ("BAS") and its first entry, and the
+// plug-in switches to that program, which sounds unlike program 0.
+TEST_P(FactorySkin, ThePresetMenuChoosesAProgramOfTheFactoryBankAndItsSound)
+{
+    auto render = [&] {
+        std::vector<float> left(512), right(512), out;
+        float* outputs[2] = {left.data(), right.data()};
+        for (int block = 0; block < 60; block++) {
+            if (block == 0)
+                host->sendMidi({{0, {0x90, 48, 100}}});
+            if (block == 40)
+                host->sendMidi({{0, {0x80, 48, 0}}});
+            host->process(outputs, 512);
+            out.insert(out.end(), left.begin(), left.end());
+        }
+        return out;
+    };
+    ASSERT_EQ(host->getProgram(), 0);
+    const std::vector<float> before = render();
+    const SkinControl name = skinElement(skin, "PresetsDisplay");
+    ASSERT_GT(name.w, 0);
+    const std::string id = std::to_string((unsigned long)(uintptr_t)window->parent());
+    const std::string cmd = "(xdotool mousemove --window " + id + " " + number(name.x + name.w / 2) + " "
+                            + number(name.y + name.h / 2)
+                            + " click 1; sleep 1; xdotool key Down Down Right Down Return) &";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    for (int i = 0; i < 1000 && host->getProgram() == 0; ++i) {
+        host->idleEditor();
+        usleep(10000);
+    }
+    std::string first;
+    ASSERT_TRUE(host->programNameIndexed(host->getProgram(), &first));
+    EXPECT_EQ(first.substr(0, 4), "BAS ");
+    EXPECT_EQ(host->getProgram(), 2) << "after the two AMP programs";
+    const std::vector<float> after = render();
+    double difference = 0, energy = 0;
+    for (size_t i = 0; i < after.size(); ++i) {
+        difference += std::fabs(after[i] - before[i]);
+        energy += (double)after[i] * after[i];
+    }
+    EXPECT_GT(std::sqrt(energy / (double)after.size()), 1e-3) << "the chosen program sounds";
+    EXPECT_GT(difference / (double)after.size(), 1e-3) << "and unlike program 0";
 }
 
 // Parameter changes from the host's audio thread, a MIDI-linked controller
