@@ -5,7 +5,9 @@
 // requests, the held notes, and the in-window dialogue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "CSkinHelper.h"
 #include "CTuningBackground.h"
 #include "CTuningControl.h"
+#include "CubicDelay.h"
 #include "LfoSmallViews.h"
 #include "ParamId.h"
 #include "ShowBitmap.h"
@@ -346,6 +349,54 @@ TEST_F(ProductEditorTest, TheSwitcherShowsForWaveTypesAndTheAmountControlOtherwi
         {ParamIds::kWaveToNoise, 0.6f}, {ParamIds::kWaveToNoise, myEditor::kFirstWaveType},
         {ParamIds::kWaveToNoise, 0.5f}};
     EXPECT_EQ(g_automation, told);
+}
+
+// The wave choice only asks the audio thread to clear the horn rings: the
+// ring of a held horn note keeps its contents through the editor's call and
+// idle, and the next block starts from an empty ring, so all it holds after
+// that block is what the block wrote.
+TEST_F(ProductEditorTest, TheWaveChoiceClearsTheHornRingAtTheAudioThreadsNextBlock)
+{
+    constexpr int kBlock = 64;
+    plug->setSampleRate(44100.f);
+    plug->setBlockSize(kBlock);
+    plug->resume();
+    plug->_setParam(ParamIds::kHornGain, 0.4f);
+    plug->_setParam(ParamIds::kNoiseHorn, 0.5f); // noise blows the horn
+    plug->_setParam(ParamIds::kEnvS, 1.f); // the note holds
+    plug->_setParam(ParamIds::kWaveToNoise, 0.3f);
+    ASSERT_TRUE(open(kSubOscViews));
+    std::vector<float> l(kBlock), r(kBlock);
+    float* out[2] = {l.data(), r.data()};
+    auto block = [&] { plug->processReplacing(nullptr, out, kBlock); };
+    plug->on_note_on(0, 60, 100);
+    for (int b = 0; b < 2 * CubicDelay::kSize / kBlock; ++b)
+        block();
+    ASSERT_GT(plug->activeCount, 0);
+    const CubicDelay& ring = plug->activeVoices[0]->getHornLine();
+    auto filled = [&] {
+        return (int)std::count_if(std::begin(ring.buffer), std::end(ring.buffer), [](float v) { return v != 0.f; });
+    };
+    const int before = filled();
+    ASSERT_GT(before, CubicDelay::kSize / 2);
+
+    for (float choice : {1.f, 0.f}) {
+        SCOPED_TRACE(choice);
+        CControl* toggle = editor->getSubOscToggle();
+        toggle->setValue(choice);
+        editor->valueChanged(toggle);
+        editor->idle();
+        EXPECT_GT(filled(), CubicDelay::kSize / 2);
+        const int32_t from = ring.writeIndex;
+        block();
+        const int written = (ring.writeIndex - from) & CubicDelay::kMask;
+        EXPECT_GT(written, 0);
+        EXPECT_LE(filled(), written);
+        // Later blocks fill the ring again.
+        for (int b = 0; b < 2 * CubicDelay::kSize / kBlock; ++b)
+            block();
+        EXPECT_GT(filled(), CubicDelay::kSize / 2);
+    }
 }
 
 TEST_F(ProductEditorTest, TheScaledSwitchCoversTheTopOfTheRange)

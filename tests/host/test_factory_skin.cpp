@@ -27,6 +27,7 @@
 
 #include "EditorWindow.h"
 #include "HostFixture.h"
+#include "ParamId.h"
 #include "Platform.h"
 #include "support/VirtualDisplay.h"
 
@@ -264,16 +265,20 @@ TEST_P(FactorySkin, EveryParameterControlFollowsTheHost)
 }
 
 // Every knob, button, switch and slider of a parameter, dragged or clicked
-// with the pointer. Left out: the menus (their pop-up is the wizard test's),
-// id 95 (the product editor chooses between its two controls) and the
-// tuning switches 28, 29, 39 and 40, which step like knobs once the product
-// editor sets their mode (the others take the position under the pointer).
+// with the pointer. Id 95 is worked through whichever of its two controls
+// the editor shows: the amount knob at 0, the wave-type switch at a wave
+// type. The tuning switches step like knobs: the
+// first move of more than a step's pixels above the middle of the switch
+// (away from its centre) steps it up. The menus are left out: their pop-up
+// is the wizard test's.
 TEST_P(FactorySkin, DraggedControlsChangeTheirParameterAndTheHostSeesIt)
 {
+    const std::set<int> tuningSwitches = {ParamIds::kStringCoarse, ParamIds::kStringFine, ParamIds::kHornCoarse,
+                                          ParamIds::kHornFine};
     const std::vector<SkinControl> controls = skinElements(skin);
     ASSERT_FALSE(controls.empty());
     for (const SkinControl& c : controls) {
-        if (c.element == "optionmenu" || c.id == 95 || c.id == 28 || c.id == 29 || c.id == 39 || c.id == 40)
+        if (c.element == "optionmenu")
             continue;
         SCOPED_TRACE(c.element + " of id " + std::to_string(c.id));
         host->setParameter(c.id, 0.f);
@@ -284,6 +289,10 @@ TEST_P(FactorySkin, DraggedControlsChangeTheirParameterAndTheHostSeesIt)
         if (c.element == "knob" || c.element == "slider") // up and to the right: both rise
             xdotool("mousemove @ " + low + " mousedown 1 mousemove @ " + std::to_string(x) + " " + std::to_string(y - 40)
                     + " mousemove @ " + std::to_string(c.x + c.w - 1) + " " + std::to_string(y - 80) + " mouseup 1");
+        else if (tuningSwitches.count(c.id)) // straight up along the left edge
+            xdotool("mousemove @ " + low + " mousedown 1 mousemove @ " + std::to_string(c.x + 2) + " "
+                    + std::to_string(y - 30) + " mousemove @ " + std::to_string(c.x + 2) + " " + std::to_string(y - 60)
+                    + " mouseup 1");
         else
             xdotool("mousemove @ " + low + " click 1");
         for (int i = 0; i < 400 && !automated(c.id); ++i) {
@@ -294,6 +303,24 @@ TEST_P(FactorySkin, DraggedControlsChangeTheirParameterAndTheHostSeesIt)
         EXPECT_TRUE(automated(c.id));
         EXPECT_GT(host->getParameter(c.id), 0.f);
     }
+
+    // At a wave type the editor shows the wave-type switch for id 95 in the
+    // knob's place: a click on its lowest position picks the last type.
+    SCOPED_TRACE("wave-type switch of id 95");
+    SkinControl waveTypeSwitch = skinElement(skin, "Sub_Osc_Switcher");
+    int switchW = 0, switchH = 0;
+    ASSERT_TRUE(pngSize(skinFolder(skin) + "x5vswitch.png", switchW, switchH));
+    host->setParameter(ParamIds::kWaveToNoise, 0.93f);
+    settle();
+    host->clearRecords();
+    xdotool("mousemove @ " + number(waveTypeSwitch.x + switchW / 2) + " " + number(waveTypeSwitch.y + switchH / 5 - 2)
+            + " click 1");
+    for (int i = 0; i < 400 && !automated(ParamIds::kWaveToNoise); ++i) {
+        settle(1);
+        usleep(2000);
+    }
+    EXPECT_TRUE(automated(ParamIds::kWaveToNoise));
+    EXPECT_FLOAT_EQ(host->getParameter(ParamIds::kWaveToNoise), 1.f);
 }
 
 TEST_P(FactorySkin, TheWizardAppliesTheSettingsOfTheChosenEntry)
