@@ -16,6 +16,7 @@
 #include "CSkinHelper.h"
 #include "CTuningBackground.h"
 #include "CTuningControl.h"
+#include "ElementAttributes.h"
 #include "MessageBox.h"
 #include "PresetMenu.h"
 #include "ShowBitmap.h"
@@ -24,80 +25,18 @@
 #include "truncSat.h"
 
 namespace {
-// Positions and sizes beyond this cannot come from a skin's bitmaps.
-constexpr double kMaxCoordinate = 1 << 20;
 // Positions of the wave-type switch: one image each, at most this many.
 constexpr int32_t kMaxSwitchEntries = 4096;
 constexpr const char* kSwitcherBitmap = "x5vswitch.png";
 } // namespace
 
-struct myEditor::ProductElements {
+struct myEditor::ProductElements : ElementAttributes {
     myEditor& ed;
-    const char* name;
-    CFactoryData* data;
-    CSkinHelper* helper;
-    bool ok = true;
 
-    void error(const char* tag)
-    {
-        char text[256];
-        snprintf(text, sizeof text, "Error calculating value of tag %s for object %s", tag, name);
-        MessageBox(0, text, "Skin Error", 0);
-        ok = false;
-    }
-    double number(const char* tag)
-    {
-        double v = 0;
-        if (ok && wantTag(name, tag, data, true, false, &v, helper) != 1)
-            ok = false;
-        return v;
-    }
-    double coordinate(const char* tag)
-    {
-        const double v = number(tag);
-        if (ok && !(v > -kMaxCoordinate && v < kMaxCoordinate))
-            error(tag);
-        return ok ? v : 0;
-    }
-    int32_t integer(const char* tag) { return truncToInt(number(tag)); }
-    CRect rectangle()
-    {
-        const double x = coordinate("x"), y = coordinate("y"), w = coordinate("w"), h = coordinate("h");
-        return CRect(truncToInt(x), truncToInt(y), truncToInt(x + w), truncToInt(y + h));
-    }
-    // A required attribute's presence (its text is read later).
-    void require(const char* tag)
-    {
-        char text[FactoryRecord::kValueSize] = {};
-        if (ok && wantTag(name, tag, data, false, false, text, helper) != 1)
-            ok = false;
-    }
+    bool needFrame() { return ElementAttributes::needFrame(ed.frame != nullptr); }
     // An optional bitmap: null when missing; a named bitmap that cannot be
     // loaded fails the element.
-    CBitmap* optionalBitmap(const char* tag)
-    {
-        char file[FactoryRecord::kValueSize] = {};
-        const int32_t r = ok ? wantTag(name, tag, data, false, true, file, helper) : -1;
-        if (r == 0)
-            ok = false;
-        if (r != 1)
-            return nullptr;
-        CBitmap* b = helper->loadBitmap(file);
-        if (!b) {
-            MessageBox(0, file, "Bitmap not found", 0);
-            ok = false;
-        }
-        return b;
-    }
-    bool needFrame()
-    {
-        if (ed.frame)
-            return true;
-        char text[256];
-        snprintf(text, sizeof text, "Missing tag %s for object %s", "background", name);
-        MessageBox(0, text, "Skin Error", 0);
-        return ok = false;
-    }
+    CBitmap* optionalBitmap(const char* tag) { return bitmap(tag, false, nullptr); }
 
     int32_t pluckDisplay()
     {
@@ -138,9 +77,9 @@ struct myEditor::ProductElements {
         const CRect r = rectangle();
         const int32_t id = integer("id"), base = integer("base"), count = integer("count");
         if (ok && (base < 0 || base >= ParamIds::kHostCount))
-            error("base");
+            calculationError("base");
         if (ok && (count < 1 || base + count > ParamIds::kHostCount))
-            error("count");
+            calculationError("count");
         CBitmap* bk = ed.tuningBackground ? nullptr : optionalBitmap("bitmap_bk");
         if (!ok)
             return 0;
@@ -221,7 +160,7 @@ struct myEditor::ProductElements {
         const double x = coordinate("x"), y = coordinate("y");
         const int32_t entries = integer("entries");
         if (ok && (entries < 1 || entries > kMaxSwitchEntries))
-            error("entries");
+            calculationError("entries");
         if (!ok)
             return 0;
         if (ed.subOscSwitcher)
@@ -240,7 +179,7 @@ struct myEditor::ProductElements {
         }
         const CCoord imageHeight = ed.subOscBitmap->getHeight() / entries;
         if (imageHeight < 1) {
-            error("entries");
+            calculationError("entries");
             return 0;
         }
         const CRect r(truncToInt(x), truncToInt(y), truncToInt(x) + ed.subOscBitmap->getWidth(),
@@ -267,7 +206,7 @@ int32_t myEditor::parseGuiObject(char* name, CFactoryData* data, CSkinHelper* he
     };
     refreshSize();
     if (result == -1 && name && data && helper) {
-        ProductElements e{*this, name, data, helper};
+        ProductElements e{{name, data, helper}, *this};
         const struct {
             const char* element;
             int32_t (ProductElements::*build)();

@@ -17,6 +17,7 @@
 #include "CSlider.h"
 #include "CSplashScreen.h"
 #include "CSwitches.h"
+#include "ElementAttributes.h"
 #include "CVuMeter.h"
 #include "MessageBox.h"
 #include "ParamId.h"
@@ -32,110 +33,13 @@
 namespace {
 constexpr int32_t kLastParameter = ParamIds::kHostCount - 1;
 constexpr int32_t kLastLinkableId = ParamIds::kNoEffect; // the last id a display may show
-// Bitmaps wider or taller than this cannot come from the kit; element
-// geometry beyond it is refused before it reaches integer arithmetic.
-constexpr double kMaxCoordinate = 1 << 20;
 } // namespace
 
-// One element being built: its attributes read in the order the element
-// lists them, stopping at the first fault (which has shown its message).
-struct xmlGuiEditor::Elements {
+// One element being built: the editor it builds on and its attributes.
+struct xmlGuiEditor::Elements : ElementAttributes {
     xmlGuiEditor& ed;
-    const char* name;
-    CFactoryData* data;
-    CSkinHelper* helper;
-    bool ok = true;
 
-    void error(const char* format, const char* tag)
-    {
-        char text[256];
-        snprintf(text, sizeof text, format, tag, name);
-        MessageBox(0, text, "Skin Error", 0);
-        ok = false;
-    }
-
-    // A required number.
-    double number(const char* tag)
-    {
-        double v = 0;
-        if (ok && wantTag(name, tag, data, true, false, &v, helper) != 1)
-            ok = false;
-        return v;
-    }
-    // An optional number, or fallback when it is missing.
-    double optional(const char* tag, double fallback)
-    {
-        double v = fallback;
-        if (!ok)
-            return v;
-        const int32_t r = wantTag(name, tag, data, true, true, &v, helper);
-        if (r == 0)
-            ok = false;
-        return r == 1 ? v : fallback;
-    }
-    int32_t integer(const char* tag) { return truncToInt(number(tag)); }
-    // A position or size, held to what a frame can hold.
-    double coordinate(const char* tag)
-    {
-        const double v = number(tag);
-        if (ok && !(v > -kMaxCoordinate && v < kMaxCoordinate))
-            error("Error calculating value of tag %s for object %s", tag);
-        return ok ? v : 0;
-    }
-    // A flag: true when its text starts with y, Y or 1; present tells
-    // whether the attribute is there.
-    bool flag(const char* tag, bool* present = nullptr)
-    {
-        char text[FactoryRecord::kValueSize] = {};
-        const int32_t r = ok ? wantTag(name, tag, data, false, true, text, helper) : -1;
-        if (r == 0)
-            ok = false;
-        if (present)
-            *present = r == 1;
-        return r == 1 && (text[0] == 'y' || text[0] == 'Y' || text[0] == '1');
-    }
-    // A bitmap attribute: fallback when it is missing and optional; null
-    // (and the element fails) when it is required and missing, or named
-    // and not loadable.
-    CBitmap* bitmap(const char* tag, bool required, CBitmap* fallback, const char* caption = "Bitmap not found")
-    {
-        if (!ok)
-            return nullptr;
-        char file[FactoryRecord::kValueSize] = {};
-        const int32_t r = wantTag(name, tag, data, false, !required, file, helper);
-        if (r == -1)
-            return fallback;
-        if (r == 0) {
-            ok = false;
-            return nullptr;
-        }
-        CBitmap* b = helper->loadBitmap(file);
-        if (!b) {
-            MessageBox(0, file, caption, 0);
-            ok = false;
-        }
-        return b;
-    }
-    // The rectangle of x, y, w and h: the sums formed before truncation.
-    CRect rectangle()
-    {
-        const double x = coordinate("x"), y = coordinate("y"), w = coordinate("w"), h = coordinate("h");
-        return CRect(truncToInt(x), truncToInt(y), truncToInt(x + w), truncToInt(y + h));
-    }
-    CPoint point()
-    {
-        const double x = coordinate("x"), y = coordinate("y");
-        return CPoint(truncToInt(x), truncToInt(y));
-    }
-
-    // Controls go into the frame, which the background makes.
-    bool needFrame()
-    {
-        if (ed.frame)
-            return true;
-        error("Missing tag %s for object %s", "background");
-        return false;
-    }
+    bool needFrame() { return ElementAttributes::needFrame(ed.frame != nullptr); }
 
     // What every value control does once built: into the frame, the
     // parameter's value, the default value.
@@ -220,7 +124,7 @@ struct xmlGuiEditor::Elements {
         }
         // A handle as long as the slider leaves it no travel to divide.
         if (to <= from) {
-            error("Error calculating value of tag %s for object %s", "len");
+            calculationError("len");
             return 0;
         }
         handle->setTransparentColor(kGreenCColor);
@@ -256,7 +160,7 @@ struct xmlGuiEditor::Elements {
             const long imageHeight = r.bottom - r.top;
             const long images = imageHeight > 0 ? handle->getHeight() / imageHeight : 0;
             if (images < 1) {
-                error("Error calculating value of tag %s for object %s", "h");
+                calculationError("h");
                 return 0;
             }
             handle->setTransparentColor(kGreenCColor);
@@ -415,7 +319,7 @@ struct xmlGuiEditor::Elements {
             return 0;
         const long imageHeight = entries > 0 ? strip->getHeight() / entries : 0;
         if (imageHeight < 1) {
-            error("Error calculating value of tag %s for object %s", "entries");
+            calculationError("entries");
             return 0;
         }
         strip->setTransparentColor(kGreenCColor);
@@ -496,7 +400,7 @@ struct xmlGuiEditor::Elements {
         if (!ok)
             return 0;
         if (leds < 1) {
-            error("Error calculating value of tag %s for object %s", "leds");
+            calculationError("leds");
             return 0;
         }
         on->setTransparentColor(kGreenCColor);
@@ -547,7 +451,7 @@ int32_t xmlGuiEditor::parseGuiObject(char* name, CFactoryData* data, CSkinHelper
 {
     if (!name || !data || !helper)
         return -1;
-    Elements e{*this, name, data, helper};
+    Elements e{{name, data, helper}, *this};
     const struct {
         const char* element;
         int32_t (Elements::*build)();
