@@ -119,7 +119,7 @@ void VoiceLanes::gather(CVoice* const* voices, int32_t count)
         lipClock[k].start(v.lipEnv.count, 0);
         LANE(lipState, k) = v.lipEnv.state;
         const PluckEnvelope& pe = v.pluckEnv;
-        const bool end = pe.state == pe.last;
+        const bool end = pe.state >= pe.last;
         LANE(plValue, k) = pe.value;
         LANE(plInc, k) = end ? 0.f : pe.segments[pe.state].increment;
         pluckClock[k].start(end ? 0 : pe.segments[pe.state].count, 0);
@@ -237,7 +237,7 @@ void VoiceLanes::scatter()
         v.lipEnv.state = LANE(lipState, k);
         PluckEnvelope& pe = v.pluckEnv;
         pe.value = LANE(plValue, k);
-        if (pe.state != pe.last)
+        if (pe.state < pe.last)
             pe.segments[pe.state].count = pluckClock[k].countAfter(runTick);
         pe.remaining = pluckRemaining[k] - runTick;
         v.lfo1Phase = LANE(lfo1Phase, k);
@@ -441,10 +441,14 @@ bool VoiceLanes::passAfterStages(float& s, float& h)
             // The pluck's segment ran out: the next one, as
             // PluckEnvelope::step does.
             PluckEnvelope& pe = lane[k]->pluckEnv;
-            pe.segments[pe.state].count = 0;
-            pe.state++;
+            // As in step, the end record is never left: a clock that runs
+            // out there holds the end record's values.
+            if (pe.state < pe.last) {
+                pe.segments[pe.state].count = 0;
+                pe.state++;
+            }
             const EnvSegment& seg = pe.segments[pe.state];
-            const bool end = pe.state == pe.last;
+            const bool end = pe.state >= pe.last;
             LANE(plValue, k) = seg.start;
             LANE(plInc, k) = end ? 0.f : seg.increment;
             LANE(plEnd, k) = end ? -1 : 0;
