@@ -117,7 +117,13 @@ void CPlectrane::on_note_on(char /*channel*/, char note, char velocity)
             }
         if (!free)
             return;
-        activeVoices[activeCount++] = free;
+        // A finished voice may still be listed until the tick after it
+        // ended; it keeps its place then, as a voice is listed once.
+        bool listed = false;
+        for (int32_t i = 0; i < activeCount; i++)
+            listed = listed || activeVoices[i] == free;
+        if (!listed)
+            activeVoices[activeCount++] = free;
         free->on_note_on((uint8_t)note, (uint8_t)velocity, true);
         free->serial = (int32_t)noteSerial;
         noteSerial += 1;
