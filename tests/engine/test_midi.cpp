@@ -223,3 +223,33 @@ TEST_F(Midi, ResumeWhileNotesSoundListsEveryVoiceOnce)
     ASSERT_EQ(plug->activeCount, 1);
     EXPECT_EQ(sounding(64), 1);
 }
+
+// Legato switched on while poly voices are listed renders only the first:
+// when that one finishes there, it stays listed, and a poly note that takes
+// it again must not list it a second time (it would render twice a tick).
+TEST_F(Midi, AVoiceFinishedWhileLegatoRendersIsListedOnce)
+{
+    plug->_setParam(ParamIds::kEnvR, 0.05f);
+    EventList notes;
+    for (int note : {60, 62, 64})
+        notes.add(0, 0x90, note, 100);
+    play(notes);
+    ASSERT_EQ(plug->activeCount, 3);
+    EventList offs;
+    for (int note : {60, 62, 64})
+        offs.add(0, 0x80, note, 0);
+    play(offs, 1);
+    plug->_setParam(ParamIds::kLegato, 1.f);
+    CVoice* first = plug->activeVoices[0];
+    for (int block = 0; block < 400 && !(first->flags & CVoice::kFinished); block++)
+        render(64);
+    ASSERT_TRUE(first->flags & CVoice::kFinished);
+    plug->_setParam(ParamIds::kLegato, 0.f);
+    EventList again;
+    again.add(0, 0x90, 67, 100);
+    play(again);
+    for (int i = 0; i < plug->activeCount; i++)
+        for (int j = i + 1; j < plug->activeCount; j++)
+            EXPECT_NE(plug->activeVoices[i], plug->activeVoices[j]) << "slots " << i << " and " << j;
+    EXPECT_EQ(sounding(67), 1);
+}
