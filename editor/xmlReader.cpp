@@ -7,7 +7,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#if defined(_WIN32)
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -205,8 +209,13 @@ char* readxml(const char* path, size_t* size)
     if (!path)
         return nullptr;
     // Opened without blocking, so that a FIFO or a device without a writer
-    // cannot hold the caller; only a regular file is read.
+    // cannot hold the caller; only a regular file is read. On Windows the
+    // bytes are read as they are (binary mode), as on the other systems.
+#if defined(_WIN32)
+    const int fd = _open(path, _O_RDONLY | _O_BINARY);
+#else
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+#endif
     if (fd < 0)
         return nullptr;
     struct stat st;
@@ -214,8 +223,10 @@ char* readxml(const char* path, size_t* size)
         close(fd);
         return nullptr;
     }
+#if !defined(_WIN32)
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    FILE* f = fdopen(fd, "r");
+#endif
+    FILE* f = fdopen(fd, "rb");
     if (!f) {
         close(fd);
         return nullptr;

@@ -37,7 +37,8 @@ void CSkinHelper::choose(const std::string& dataFolder, int skinNumber)
     // Only folders whose skin.xml path fits are listed; the fallback name
     // "skin" is short, so a path is cut only under an overlong data folder,
     // and then nothing is read at all.
-    const int n = snprintf(skinFolder, sizeof skinFolder, "%s%s/", dataFolder.c_str(), choice.folder.c_str());
+    const int n = snprintf(skinFolder, sizeof skinFolder, "%s%s%c", dataFolder.c_str(), choice.folder.c_str(),
+                           kFolderSeparator);
     const int m = snprintf(xmlPath, sizeof xmlPath, "%sskin.xml", skinFolder);
     if (n < 0 || n >= kPathSize || m < 0 || m >= kPathSize) {
         skinFolder[0] = 0;
@@ -47,17 +48,29 @@ void CSkinHelper::choose(const std::string& dataFolder, int skinNumber)
 
 namespace {
 
-// A relative name that stays inside the skin folder.
+#if defined(_WIN32)
+// Windows also separates folders with a backslash; a colon names a drive
+// ("C:knob.png" is relative to that drive's folder) or a file's stream.
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+bool leavesByItself(const char* name) { return std::strchr(name, ':') != nullptr; }
+#else
+bool isSeparator(char c) { return c == '/'; }
+bool leavesByItself(const char*) { return false; }
+#endif
+
+// A relative name that stays inside the skin folder: not absolute, and no
+// part of it is "..".
 bool staysInFolder(const char* name)
 {
-    if (!name[0] || name[0] == '/')
+    if (!name[0] || isSeparator(name[0]) || leavesByItself(name))
         return false;
     for (const char* p = name; *p;) {
-        const char* end = std::strchr(p, '/');
-        const size_t len = end ? static_cast<size_t>(end - p) : std::strlen(p);
-        if (len == 2 && p[0] == '.' && p[1] == '.')
+        const char* end = p;
+        while (*end && !isSeparator(*end))
+            ++end;
+        if (end - p == 2 && p[0] == '.' && p[1] == '.')
             return false;
-        if (!end)
+        if (!*end)
             break;
         p = end + 1;
     }

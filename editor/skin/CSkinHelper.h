@@ -26,7 +26,7 @@ public:
     // Chooses among the skins of the platform's data folder by the "skin"
     // setting and tells the editor the skin number and count.
     CSkinHelper(void* systemWindow, bool measuringPass, xmlGuiEditor* editor);
-    // The same choice over a given data folder (ending in "/", or empty for
+    // The same choice over a given data folder (ending in its separator, or empty for
     // none) and skin number.
     CSkinHelper(void* systemWindow, bool measuringPass, const std::string& dataFolder, int skinNumber);
     ~CSkinHelper();
@@ -45,7 +45,7 @@ public:
     GrowArray<BitmapCacheEntry> bitmapCache{32, 1, 16};
     void* systemWindow;
     char xmlPath[kPathSize] = {};    // the chosen skin.xml; empty without a data folder
-    char skinFolder[kPathSize] = {}; // the chosen folder, ending in "/"
+    char skinFolder[kPathSize] = {}; // the chosen folder, ending in its separator
     bool measuringPass;
     KetCalc calc;
 

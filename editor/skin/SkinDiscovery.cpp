@@ -15,7 +15,7 @@ bool isSkinFolder(const std::string& dataFolder, const char* name)
     if (!std::strcmp(name, ".") || !std::strcmp(name, ".."))
         return false;
     const std::string folder = dataFolder + name;
-    const std::string layout = folder + "/skin.xml";
+    const std::string layout = folder + kFolderSeparator + "skin.xml";
     // The bitmaps' paths are formed in the same bounded buffers later.
     if (layout.size() > kMaxSkinPath)
         return false;

@@ -11,6 +11,12 @@
 // Longest path the skin reader forms (a skin folder, its skin.xml or a
 // bitmap in it), without the terminating zero.
 constexpr size_t kMaxSkinPath = 259;
+// What ends a skin folder's path: the system's own separator.
+#if defined(_WIN32)
+constexpr char kFolderSeparator = '\\';
+#else
+constexpr char kFolderSeparator = '/';
+#endif
 // Skin numbers and counts are 8 bits wide: folders past the 255th are not
 // offered.
 constexpr int kMaxSkins = 255;
