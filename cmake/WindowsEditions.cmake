@@ -6,8 +6,6 @@
 # Both land in <build>/Tessarine/ beside the factory data, laid out as the
 # folder a user unpacks into the host's VST folder: the DLL finds its data
 # in its own folder because that folder's path holds the product's name.
-# Until the widget kit has its Win32 backend the DLLs have no editor
-# (engine/noeditor holds their factory).
 set(TESSARINE_WIN_FOLDER ${PROJECT_BINARY_DIR}/Tessarine)
 
 foreach(edition IN ITEMS vst:2 vst_alt:3)
@@ -15,10 +13,9 @@ foreach(edition IN ITEMS vst:2 vst_alt:3)
   list(GET pair 0 name)
   list(GET pair 1 number)
   set(target tessarine_${name}_dll)
-  add_library(${target} MODULE vst/dll.cpp vst/dll.def platform/win/DllMain.cpp engine/CPlectrane.cpp
-    engine/noeditor/EffectFactory.cpp)
+  add_library(${target} MODULE vst/dll.cpp vst/dll.def platform/win/DllMain.cpp engine/CPlectrane.cpp)
   target_compile_definitions(${target} PRIVATE TESSARINE_EDITION=${number})
-  target_link_libraries(${target} PRIVATE tessarine_engine)
+  target_link_libraries(${target} PRIVATE tessarine_editor)
   set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME tessarine_${name}
     LIBRARY_OUTPUT_DIRECTORY ${TESSARINE_WIN_FOLDER})
 endforeach()

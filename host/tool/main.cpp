@@ -25,8 +25,8 @@
 #include "Renderer.h"
 #include "WavWriter.h"
 #include "EditorWindow.h"
-#if !defined(_WIN32)
 #include "PresetFiles.h"
+#if !defined(_WIN32)
 #include "WavReader.h"
 #endif
 
@@ -65,7 +65,7 @@ const char* const kUsage =
     "      X display, or with --headless), idles it N times 10 ms apart (default 20),\n"
     "      closes it, and does all that --cycles times (default 1) in the same window;\n"
     "      OUT.png receives what the window shows at the last idle. Fails on an X error\n"
-    "  (save-preset and compare are not in the Windows build)\n";
+    "  (compare is not in the Windows build)\n";
 
 int usage()
 {
@@ -373,18 +373,11 @@ bool applyState(PluginHost& host, const Arguments& a, std::string* error)
         applyInitValues(host);
     if (!a.chunk.empty() && !loadChunkFile(host, a.chunk, true, error))
         return false;
-#if !defined(_WIN32)
     if (!a.preset.empty()) {
         if (!loadPresetFile(host, a.preset, error))
             return false;
         warnIfUnnamed(host);
     }
-#else
-    if (!a.preset.empty()) {
-        *error = "preset files are not read in this build";
-        return false;
-    }
-#endif
     for (const auto& set : a.sets) {
         if (set.first < 0 || set.first >= host.effect()->numParams) {
             *error = "--set: the parameter index must lie between 0 and " +
@@ -550,7 +543,6 @@ int chunkCommand(int argc, char** argv, bool save)
     return 0;
 }
 
-#if !defined(_WIN32)
 int savePresetCommand(int argc, char** argv)
 {
     Arguments a;
@@ -567,7 +559,6 @@ int savePresetCommand(int argc, char** argv)
     printf("wrote program %d as the preset file %s\n", host->getProgram(), a.positional[1].c_str());
     return 0;
 }
-#endif
 
 } // namespace
 
@@ -657,9 +648,9 @@ int main(int argc, char** argv)
         return chunkCommand(argc, argv, true);
     if (command == "load-chunk")
         return chunkCommand(argc, argv, false);
-#if !defined(_WIN32)
     if (command == "save-preset")
         return savePresetCommand(argc, argv);
+#if !defined(_WIN32)
     if (command == "compare")
         return compare(argc, argv);
 #endif

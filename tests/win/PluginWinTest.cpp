@@ -9,6 +9,7 @@
 #include "ParamTable.h"
 #include "PluginHost.h"
 #include "Renderer.h"
+#include "StartedPlugin.h"
 #include "WinCheck.h"
 #include "WinFiles.h"
 
@@ -35,14 +36,8 @@ const Edition kEditions[] = {{"tessarine_vst.dll", 2, true}, {"tessarine_vst_alt
 std::unique_ptr<PluginHost> load(const std::string& path)
 {
     std::string error;
-    auto host = PluginHost::load(path, &error);
+    auto host = startedPlugin(path, &error);
     CHECK_EQ(error, "");
-    if (host) {
-        host->open();
-        host->setSampleRate(44100.f);
-        host->setBlockSize(512);
-        host->resume();
-    }
     return host;
 }
 
@@ -171,15 +166,16 @@ bool replaceImport(HMODULE module, const char* dll, const char* function, const 
     return false;
 }
 
-// Copies the DLL into folder (with the factory presets in Presets\ when
-// asked), creates a plug-in from the copy and gives the boxes it showed.
-std::vector<Box> boxesOfAPluginIn(const std::string& folder, bool withPresets)
+// Copies the DLL into folder (with the factory data, the skins and the
+// presets in Presets\, beside it when asked), creates a plug-in from the
+// copy and gives the boxes it showed.
+std::vector<Box> boxesOfAPluginIn(const std::string& folder, bool withData)
 {
     makeFolder(folder);
     const std::string copy = folder + "tessarine_vst.dll";
     CopyFileA((g_folder + "tessarine_vst.dll").c_str(), copy.c_str(), FALSE);
-    if (withPresets)
-        makeFile(folder + "Presets\\Soft Pad.xml");
+    if (withData)
+        copyFolder(g_folder, folder, ".dll");
     g_boxes.clear();
     HMODULE module = LoadLibraryA(copy.c_str());
     CHECK(module != nullptr);
@@ -196,27 +192,37 @@ void dataFolderBesideTheDll()
     // Unpacked into the VST folder as shipped: the data is found silently.
     CHECK(boxesOfAPluginIn(g_root + "VstPlugins\\Tessarine\\", true).empty());
 
-    // Elsewhere, with no data under the user's folders: the warning, the
-    // "Hu?" box, and the preset scan's box.
+    // Elsewhere, with no data under the user's folders: the data folder
+    // and the presets folder are each searched once, each search with its
+    // warning and its "Hu?" box; the editor's box for its missing skin (it
+    // looks in the DLL's folder) and the preset scan's box follow them.
     const std::string documents = g_root + "documents";
+    // The user's folders are put back afterwards: wine's own programs need
+    // them.
+    const SavedValue personal(kShellFolders, "Personal"), appData(kShellFolders, "AppData");
     setString(HKEY_CURRENT_USER, kShellFolders, "Personal", documents);
     deleteValue(kShellFolders, "AppData");
     const std::vector<Box> boxes = boxesOfAPluginIn(g_root + "VstPlugins\\", false);
+    const Box warning = {"Tessarine skins and presets not found in DLL location, now trying  ..My Documents\\Kestrune Data",
+                         "Warning!"};
+    const Box notFound = {"Plugin Data not found!", "Hu?"};
     const Box expected[] = {
-        {"Tessarine skins and presets not found in DLL location, now trying  ..My Documents\\Kestrune Data", "Warning!"},
-        {"Plugin Data not found!", "Hu?"},
-        {"No Presets folder!", "Hu!"},
+        warning, notFound, {g_root + "VstPlugins\\skin\\skin.xml", "Missing file"},
+        warning, notFound, {"No Presets folder!", "Hu!"},
     };
-    CHECK(boxes.size() == 3);
-    for (size_t i = 0; i < boxes.size() && i < 3; i++) {
+    CHECK(boxes.size() == 6);
+    for (size_t i = 0; i < boxes.size() && i < 6; i++) {
         CHECK_EQ(boxes[i].text, expected[i].text);
         CHECK_EQ(boxes[i].caption, expected[i].caption);
     }
 
-    // Elsewhere, with the data under the documents folder: only the warning.
-    makeFile(documents + "\\Kestrune Data\\Tessarine\\Presets\\Soft Pad.xml");
+    // Elsewhere, with the data under the documents folder: only the
+    // warnings of the two searches.
+    copyFolder(g_folder, documents + "\\Kestrune Data\\Tessarine\\", ".dll");
     const std::vector<Box> found = boxesOfAPluginIn(g_root + "Other VST\\", false);
-    CHECK(found.size() == 1 && found[0].caption == "Warning!");
+    CHECK(found.size() == 2);
+    for (const Box& box : found)
+        CHECK_EQ(box.caption, warning.caption);
 }
 
 const WinCheck::Test kTests[] = {
@@ -241,5 +247,8 @@ int main(int argc, char** argv)
     char buffer[MAX_PATH];
     GetTempPathA(MAX_PATH, buffer);
     g_root = std::string(buffer) + "tessarine plug-in test " + std::to_string(GetCurrentProcessId()) + "\\";
-    return WinCheck::runAll(kTests);
+    removeFolder(g_root); // left by an earlier run with the same process id
+    const int result = WinCheck::runAll(kTests);
+    removeFolder(g_root);
+    return result;
 }

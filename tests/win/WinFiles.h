@@ -26,6 +26,48 @@ inline void makeFile(const std::string& path)
     }
 }
 
+// Copies every file and folder inside `from` into `to` (both ending in a
+// backslash), leaving out the files whose names end in `skipped`.
+inline void copyFolder(const std::string& from, const std::string& to, const std::string& skipped = "")
+{
+    makeFolder(to.substr(0, to.size() - 1));
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((from + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::string name = found.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            copyFolder(from + name + "\\", to + name + "\\", skipped);
+        else if (skipped.empty() || name.size() < skipped.size()
+                 || name.compare(name.size() - skipped.size(), skipped.size(), skipped) != 0)
+            CopyFileA((from + name).c_str(), (to + name).c_str(), FALSE);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
+// Removes a folder (ending in a backslash) with everything in it.
+inline void removeFolder(const std::string& folder)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = found.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                removeFolder(folder + name + "\\");
+            else
+                DeleteFileA((folder + name).c_str());
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryA(folder.c_str());
+}
+
 inline void setString(HKEY root, const char* keyName, const char* name, const std::string& value, DWORD type = REG_SZ)
 {
     HKEY key;
@@ -44,6 +86,29 @@ inline void setDword(const char* keyName, const char* name, DWORD value)
     }
 }
 
+// A registry value of the current user's, kept at construction and put
+// back (or removed again) at destruction.
+class SavedValue {
+public:
+    SavedValue(const char* keyName, const char* name) : keyName(keyName), name(name)
+    {
+        char text[1024];
+        DWORD size = sizeof text;
+        had = RegGetValueA(HKEY_CURRENT_USER, keyName, name, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND,
+                           &type, text, &size) == ERROR_SUCCESS;
+        if (had)
+            value = text;
+    }
+    ~SavedValue();
+
+private:
+    const char* keyName;
+    const char* name;
+    bool had = false;
+    DWORD type = REG_SZ;
+    std::string value;
+};
+
 inline void deleteValue(const char* keyName, const char* name)
 {
     HKEY key;
@@ -53,3 +118,11 @@ inline void deleteValue(const char* keyName, const char* name)
     }
 }
 
+
+inline SavedValue::~SavedValue()
+{
+    if (had)
+        setString(HKEY_CURRENT_USER, keyName, name, value, type);
+    else
+        deleteValue(keyName, name);
+}

@@ -5,8 +5,10 @@
 # display: the platform services' tests, the widget kit's tests on its
 # Win32 backend (its window under Xvfb), the DLLs driven through their
 # exports (identity, outputs, resume, the third output, the data folder),
-# and the demo rendered by each DLL and compared bit for bit with the Linux
-# build of the same edition.
+# each DLL's editor in a window under Xvfb (its pictures are kept in
+# build-win/pictures/) with the preset files on Windows, and the demo
+# rendered by each DLL from its preset file and compared bit for bit with
+# the Linux build of the same edition.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 win="$top/build-win"
@@ -54,25 +56,35 @@ quiet run reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ /d 
 
 run "$win/tests-win/test_platform_win.exe"
 run "$win/tests-win/test_gui_win.exe" --gtest_brief=1
-# The kit's frame in a real window (a child of a window of the test) needs
-# a display: a virtual X server of its own, and a wine server started on
-# it. Here a skipped test is a failure.
+# The kit's frame in a real window (a child of a window of the test), and
+# each DLL's editor in a window with the preset files written and read on
+# Windows, need a display: a virtual X server of their own, and a wine
+# server started on it for both programs. Here a skipped test is a failure.
+# The editor's pictures are kept in build-win/pictures/.
+pictures="$win/pictures"
+rm -rf "$pictures"
+# The Windows paths first: winepath starts a wine server, which would have
+# no display.
+folder_w=$(winpath "$win/Tessarine")
+docs_w=$(winpath "$top/docs")
+pictures_w=$(winpath "$pictures")
 wineserver -k 2>/dev/null || true
-windowed=$(xvfb-run -a -s '-screen 0 1024x768x24' bash -c \
-  'timeout 300 "$0" "$1" --gtest_filter="Win32Test.*" --gtest_brief=1; status=$?; wineserver -k; exit $status' \
-  "$wine" "$win/tests-win/test_gui_win.exe" </dev/null | tr -d '\r')
+windowed=$(xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
+  timeout 300 "$0" "$1" --gtest_filter="Win32Test.*" --gtest_brief=1; kit=$?
+  timeout 300 "$0" "$2" "$3" "$4" "$5" --gtest_brief=1; editor=$?
+  wineserver -k; [ $kit = 0 ] && [ $editor = 0 ]' \
+  "$wine" "$win/tests-win/test_gui_win.exe" "$win/tests-win/test_editor_win.exe" "$folder_w" "$docs_w" "$pictures_w" \
+  </dev/null | tr -d '\r')
 echo "$windowed"
 if grep -q SKIPPED <<<"$windowed"; then
   echo "the window tests were skipped: wine made no window on the virtual display"
   exit 1
 fi
+echo "the editor's pictures on Windows: $pictures"
 run "$win/tests-win/test_plugin_win.exe" "$(winpath "$win/Tessarine")" "$(winpath "$top/resources/demo/demo.mid")"
 
 source "$top/tools/demo_patch.sh"
-# The Windows host reads no preset files yet: both renders get the demo's
-# preset as the program chunk the Linux plug-in makes of it.
-demo_chunk="$renders/demo.bin"
-quiet "$linux/tessarine-host" save-chunk "$linux/tessarine.so" "$demo_chunk" --program 511 "${demo_patch[@]}"
+demo_preset="${demo_patch[1]}"
 for pair in tessarine_vst:2:2 tessarine_vst_alt:3:3; do
   IFS=: read -r name edition outputs <<<"$pair"
   dll="$win/Tessarine/$name.dll"
@@ -80,8 +92,23 @@ for pair in tessarine_vst:2:2 tessarine_vst_alt:3:3; do
   grep -q "^inputs/outputs:  0/$outputs\$" <<<"$shown" \
     || { echo "$name.dll does not show 0 inputs and $outputs outputs"; exit 1; }
   quiet run "$win/tessarine-host.exe" render "$(winpath "$dll")" "$(winpath "$top/resources/demo/demo.mid")" \
-    "$(winpath "$renders/$name.wav")" --chunk "$(winpath "$demo_chunk")"
+    "$(winpath "$renders/$name.wav")" --preset "$(winpath "$demo_preset")"
   quiet "$linux/tessarine-host" render "$linux/editions/tessarine_edition$edition.so" \
-    "$top/resources/demo/demo.mid" "$renders/linux$edition.wav" --chunk "$demo_chunk"
+    "$top/resources/demo/demo.mid" "$renders/linux$edition.wav" --preset "$demo_preset"
   "$linux/tessarine-host" compare "$renders/linux$edition.wav" "$renders/$name.wav"
 done
+
+# A preset file saved on Windows holds what the same save writes on Linux,
+# in Windows line ends, and sounds the same when Linux reads it.
+mkdir -p "$renders/win" "$renders/linux"
+quiet run "$win/tessarine-host.exe" save-preset "$(winpath "$win/Tessarine/tessarine_vst.dll")" \
+  "$(winpath "$renders/win/Demo.xml")" --preset "$(winpath "$demo_preset")"
+quiet "$linux/tessarine-host" save-preset "$linux/tessarine.so" "$renders/linux/Demo.xml" --preset "$demo_preset"
+grep -q $'\r$' "$renders/win/Demo.xml" || { echo "the preset file saved on Windows has no Windows line ends"; exit 1; }
+tr -d '\r' <"$renders/win/Demo.xml" | cmp - "$renders/linux/Demo.xml" \
+  || { echo "the preset file saved on Windows differs from the one saved on Linux"; exit 1; }
+quiet "$linux/tessarine-host" render "$linux/tessarine.so" "$top/resources/demo/demo.mid" "$renders/from-win.wav" \
+  --preset "$renders/win/Demo.xml"
+quiet "$linux/tessarine-host" render "$linux/tessarine.so" "$top/resources/demo/demo.mid" "$renders/linux.wav" \
+  "${demo_patch[@]}"
+"$linux/tessarine-host" compare "$renders/linux.wav" "$renders/from-win.wav"

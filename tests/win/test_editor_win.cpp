@@ -1,0 +1,382 @@
+// The editor of the Windows DLLs and the preset files it reads and writes,
+// as a Windows host and a Windows user see them:
+//   test_editor_win.exe FOLDER DOCS PICTURES [GoogleTest flags]
+// FOLDER is the build's Tessarine folder with both DLLs, DOCS the folder of
+// the editor's pictures drawn on Linux, PICTURES where the pictures drawn
+// here are written (test artefacts). The editor tests need a window (wine
+// on a display) and are skipped without one; the preset file tests run
+// anywhere.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CBitmap.h"
+#include "CSkinHelper.h"
+#include "EditorWindow.h"
+#include "ParamId.h"
+#include "PluginHost.h"
+#include "PresetFile.h"
+#include "StartedPlugin.h"
+#include "WinFiles.h"
+#include "win32/Gdiplus.h"
+
+namespace {
+
+std::string g_folder;   // ending in a backslash
+std::string g_docs;     // ending in a backslash
+std::string g_pictures; // ending in a backslash
+
+const char* const kDlls[] = {"tessarine_vst.dll", "tessarine_vst_alt.dll"};
+const char* const kProductKey = "Software\\Kestrune\\Tessarine";
+
+std::string temporaryFolder(const char* name)
+{
+    char base[MAX_PATH];
+    GetTempPathA(MAX_PATH, base);
+    const std::string folder = std::string(base) + name + "-" + std::to_string(GetCurrentProcessId()) + "\\";
+    makeFolder(folder.substr(0, folder.size() - 1));
+    return folder;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string lowerCase(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = (char)(c - 'A' + 'a');
+    return text;
+}
+
+std::vector<std::string> filesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
+}
+
+ProgramRecord programWith(float first)
+{
+    ProgramRecord record{};
+    for (int32_t id = 0; id < ParamIds::kHostCount; id++)
+        record.values[id] = (first + (float)id) / 256.f;
+    for (MidiLink& link : record.links)
+        link = {MidiLink::kNone, 0, 127};
+    return record;
+}
+
+// The preset writer on Windows: the link block is written as the bytes it
+// is, never through text mode (bytes 10, 13 and 26 would be changed or end
+// the file), and a save over an existing file replaces it whole.
+TEST(WindowsPresetFile, ValuesAndEveryLinkByteSurviveAWriteAndARead)
+{
+    const std::string folder = temporaryFolder("tessarine-presets");
+    const std::string path = folder + "Links.xml";
+    ProgramRecord record = programWith(1.f);
+    // Sources and ranges whose little-endian bytes are line ends, the
+    // end-of-file mark and negative numbers.
+    record.links[0] = {10, 13, 26};
+    record.links[1] = {13, 10, 127};
+    record.links[2] = {MidiLink::kVelocity, 0, 10};
+    record.links[ParamIds::kHostCount - 1] = {26, 26, 13};
+    std::string error;
+    ASSERT_TRUE(PresetFile::write(path.c_str(), record, "Links", record.links, &error)) << error;
+
+    const std::string bytes = readFile(path);
+    EXPECT_EQ(bytes.size(), PresetFile::xmlText(record, "Links").size() + PresetFile::kLinkBlockBytes);
+    EXPECT_EQ(bytes.compare(0, 12, "<SETTINGS>\r\n"), 0) << "Windows preset files have Windows line ends";
+
+    const PresetFile::Content read = PresetFile::read(path.c_str());
+    ASSERT_EQ(read.error, PresetFile::Error::None) << read.messageText;
+    EXPECT_STREQ(read.name, "Links");
+    ASSERT_EQ(read.valueCount, ParamIds::kHostCount);
+    for (int32_t id = 0; id < ParamIds::kHostCount; id++)
+        EXPECT_NEAR(read.values[id], record.values[id], 1e-6f) << "id " << id;
+    ASSERT_TRUE(read.hasLinks);
+    for (int32_t id = 0; id < ParamIds::kHostCount; id++) {
+        EXPECT_EQ(read.links[id].source, record.links[id].source) << "id " << id;
+        EXPECT_EQ(read.links[id].min, record.links[id].min) << "id " << id;
+        EXPECT_EQ(read.links[id].max, record.links[id].max) << "id " << id;
+    }
+    DeleteFileA(path.c_str());
+    RemoveDirectoryA(folder.c_str());
+}
+
+TEST(WindowsPresetFile, ASaveOverAnExistingFileReplacesItAndLeavesNothingBeside)
+{
+    const std::string folder = temporaryFolder("tessarine-presets");
+    const std::string path = folder + "Twice.xml";
+    const ProgramRecord first = programWith(1.f), second = programWith(9.f);
+    std::string error;
+    ASSERT_TRUE(PresetFile::write(path.c_str(), first, "First", first.links, &error)) << error;
+    ASSERT_TRUE(PresetFile::write(path.c_str(), second, "Second", second.links, &error)) << error;
+    const PresetFile::Content read = PresetFile::read(path.c_str());
+    ASSERT_EQ(read.error, PresetFile::Error::None) << read.messageText;
+    EXPECT_STREQ(read.name, "Second");
+    EXPECT_NEAR(read.values[0], second.values[0], 1e-6f);
+    EXPECT_EQ(filesIn(folder), std::vector<std::string>{"Twice.xml"});
+
+    // A file that cannot be replaced (held open without sharing) keeps its
+    // contents, the save says so, and its temporary file is gone.
+    HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(PresetFile::write(path.c_str(), first, "First", first.links, &error));
+    EXPECT_FALSE(error.empty());
+    CloseHandle(held);
+    EXPECT_STREQ(PresetFile::read(path.c_str()).name, "Second");
+    EXPECT_EQ(filesIn(folder), std::vector<std::string>{"Twice.xml"});
+    DeleteFileA(path.c_str());
+    RemoveDirectoryA(folder.c_str());
+}
+
+// The skin reader on Windows: a skin's paths end in the system's
+// separator, and a bitmap name reaches no file outside its skin's folder
+// by a backslash, a drive or an absolute path.
+TEST(WindowsSkinFolder, BitmapNamesThatLeaveTheSkinFolderAreRefused)
+{
+    CSkinHelper helper(nullptr, false, g_folder, 2);
+    EXPECT_EQ(std::string(helper.xmlPath), g_folder + "Slate\\skin.xml");
+    EXPECT_NE(helper.loadBitmap("knob.png"), nullptr);
+    const std::string outside = g_folder + "Compact\\knob.png"; // exists
+    for (const std::string& name :
+         {std::string("..\\Compact\\knob.png"), std::string("sub\\..\\..\\Compact\\knob.png"),
+          std::string("../Compact\\knob.png"), outside, outside.substr(2), outside.substr(0, 2) + "..\\Compact\\knob.png",
+          std::string("knob.png:stream")})
+        EXPECT_EQ(helper.loadBitmap(name.c_str()), nullptr) << name;
+    EXPECT_EQ(helper.bitmapCache.count(), 1);
+}
+
+// A picture's pixels, read with GDI+ as 8-bit BGRA rows.
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<uint32_t> argb;
+
+    explicit Pixels(const std::string& path)
+    {
+        const std::wstring wide(path.begin(), path.end());
+        Gdiplus::Bitmap bitmap(wide.c_str());
+        if (bitmap.GetLastStatus() != Gdiplus::Ok)
+            return;
+        Gdiplus::Rect all(0, 0, (INT)bitmap.GetWidth(), (INT)bitmap.GetHeight());
+        Gdiplus::BitmapData data;
+        if (bitmap.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok)
+            return;
+        width = all.Width;
+        height = all.Height;
+        argb.resize((size_t)width * height);
+        for (int y = 0; y < height; y++)
+            memcpy(&argb[(size_t)y * width], static_cast<const char*>(data.Scan0) + (ptrdiff_t)y * data.Stride,
+                   (size_t)width * 4);
+        bitmap.UnlockBits(&data);
+    }
+};
+
+// The share of pixels (0..1) where the two pictures differ by more than
+// `tolerance` in a colour channel; 1 when their sizes differ.
+double differingShare(const Pixels& a, const Pixels& b, int tolerance)
+{
+    if (a.width != b.width || a.height != b.height || a.argb.empty())
+        return 1.0;
+    size_t differing = 0;
+    for (size_t i = 0; i < a.argb.size(); i++)
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int d = (int)((a.argb[i] >> shift) & 255) - (int)((b.argb[i] >> shift) & 255);
+            if (d > tolerance || d < -tolerance) {
+                differing++;
+                break;
+            }
+        }
+    return (double)differing / (double)a.argb.size();
+}
+
+// The factory skins' controls, read from their skin files: the place of
+// the knob of a parameter (its constants resolved).
+struct Place {
+    int x = -1, y = -1, size = 0;
+};
+Place knobOf(const std::string& skin, int id)
+{
+    const std::string xml = readFile(g_folder + skin + "\\skin.xml");
+    Place place;
+    std::smatch m;
+    if (!std::regex_search(xml, m, std::regex("\\bKNOB=(\\d+)")))
+        return place;
+    place.size = std::stoi(m[1]);
+    const std::regex knob("<knob x=\"(\\d+)\" y=\"(\\d+)\" w=\"KNOB\" h=\"KNOB\" id=\"" + std::to_string(id) + "\"");
+    if (std::regex_search(xml, m, knob)) {
+        place.x = std::stoi(m[1]);
+        place.y = std::stoi(m[2]);
+    }
+    return place;
+}
+
+struct WindowsEditor : ::testing::Test {
+    void SetUp() override
+    {
+        HWND probe = CreateWindowExW(0, L"STATIC", L"probe", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
+        if (!probe)
+            GTEST_SKIP() << "no window can be made here (no display)";
+        DestroyWindow(probe);
+        ASSERT_TRUE(GdiplusSession::start());
+    }
+    void TearDown() override { deleteValue(kProductKey, "skin"); }
+
+    static std::unique_ptr<PluginHost> load(const char* dll)
+    {
+        std::string error;
+        auto host = startedPlugin(g_folder + dll, &error);
+        EXPECT_TRUE(host) << error;
+        return host;
+    }
+    // Idles the open editor as a host does between its messages.
+    static void idle(PluginHost& host, EditorWindow& window, int times)
+    {
+        for (int i = 0; i < times; i++) {
+            window.pump();
+            host.idleEditor();
+            Sleep(10);
+        }
+        window.pump();
+    }
+    // Opens the editor of a DLL in a window, idles it, writes its picture
+    // and compares it with the picture drawn on Linux.
+    void showsAsOnLinux(const char* dll, const char* skin, int width, int height)
+    {
+        auto host = load(dll);
+        ASSERT_TRUE(host && host->hasEditor());
+        int32_t w = 0, h = 0;
+        ASSERT_TRUE(host->editorRect(&w, &h));
+        EXPECT_EQ(w, width);
+        EXPECT_EQ(h, height);
+        EditorWindow window(w, h, false);
+        ASSERT_FALSE(window.isHeadless());
+        ASSERT_TRUE(host->openEditor(window.parent()));
+        idle(*host, window, 20);
+        const std::string picture = g_pictures + std::string(dll).substr(0, std::string(dll).rfind('.')) + "-" +
+                                    skin + ".png";
+        std::string error;
+        ASSERT_TRUE(window.writePng(picture, &error)) << error;
+        host->closeEditor();
+        // GDI+ and cairo draw text and edges apart: only a few pixels may
+        // differ, and by little.
+        const Pixels shown(picture), drawnOnLinux(g_docs + "skin-" + lowerCase(skin) + ".png");
+        ASSERT_EQ(shown.width, width);
+        EXPECT_LT(differingShare(shown, drawnOnLinux, 32), 0.005) << dll << " on " << skin << ": " << picture;
+    }
+};
+
+TEST_F(WindowsEditor, EachDllShowsTheDefaultSkinAsOnLinux)
+{
+    for (const char* dll : kDlls)
+        showsAsOnLinux(dll, "Slate", 1040, 660);
+}
+
+TEST_F(WindowsEditor, TheSkinSettingInTheRegistryChoosesTheCompactSkin)
+{
+    // Skins are numbered in the order of their names: "Compact" is 1.
+    setString(HKEY_CURRENT_USER, kProductKey, "skin", "1");
+    showsAsOnLinux("tessarine_vst.dll", "Compact", 832, 528);
+}
+
+// A knob dragged with the mouse, as the system sends the messages to the
+// editor's window, automates its parameter.
+TEST_F(WindowsEditor, ADraggedKnobAutomatesItsParameter)
+{
+    auto host = load("tessarine_vst.dll");
+    ASSERT_TRUE(host);
+    const Place knob = knobOf("Slate", ParamIds::kLfo1Rate);
+    ASSERT_GE(knob.x, 0) << "no knob of the first LFO's rate in the skin";
+    host->setParameter(ParamIds::kLfo1Rate, 0.1f);
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(host->editorRect(&w, &h));
+    EditorWindow window(w, h, false);
+    ASSERT_TRUE(host->openEditor(window.parent()));
+    idle(*host, window, 5);
+    HWND editor = FindWindowExW(static_cast<HWND>(window.parent()), nullptr, L"TessarineFrame", nullptr);
+    ASSERT_NE(editor, nullptr);
+    host->clearRecords();
+    const int x = knob.x + knob.size / 2, y = knob.y + knob.size / 2;
+    SendMessageW(editor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    for (int step = 1; step <= 4; step++)
+        SendMessageW(editor, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + step * 5, y - step * 10));
+    SendMessageW(editor, WM_LBUTTONUP, 0, MAKELPARAM(x + 20, y - 40));
+    idle(*host, window, 3);
+    host->closeEditor();
+    const HostState seen = host->snapshotState();
+    ASSERT_FALSE(seen.automation.empty());
+    for (const AutomationRecord& r : seen.automation)
+        EXPECT_EQ(r.index, ParamIds::kLfo1Rate);
+    EXPECT_GT(seen.automation.back().value, 0.1f);
+    EXPECT_FLOAT_EQ(host->getParameter(ParamIds::kLfo1Rate), seen.automation.back().value);
+}
+
+// Hosts open and close an editor many times in one session: each opening
+// gives back the window, the GDI objects and the bitmaps it took.
+TEST_F(WindowsEditor, OpeningAndClosingAHundredTimesKeepsNothing)
+{
+    auto host = load("tessarine_vst_alt.dll");
+    ASSERT_TRUE(host);
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(host->editorRect(&w, &h));
+    EditorWindow window(w, h, false);
+    auto cycle = [&] {
+        ASSERT_TRUE(host->openEditor(window.parent()));
+        idle(*host, window, 2);
+        host->closeEditor();
+        window.pump();
+    };
+    cycle();
+    const DWORD gdiObjects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    for (int i = 0; i < 100; i++)
+        cycle();
+    EXPECT_EQ(FindWindowExW(static_cast<HWND>(window.parent()), nullptr, L"TessarineFrame", nullptr), nullptr);
+    // Wine counts no GDI objects; where the system does, none may be left.
+    if (gdiObjects) {
+        EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiObjects + 2);
+    }
+}
+
+std::string withBackslash(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/')
+        folder += '\\';
+    return folder;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc != 4) {
+        fprintf(stderr, "usage: test_editor_win.exe FOLDER DOCS PICTURES [GoogleTest flags]\n");
+        return 2;
+    }
+    g_folder = withBackslash(argv[1]);
+    g_docs = withBackslash(argv[2]);
+    g_pictures = withBackslash(argv[3]);
+    makeFolder(g_pictures.substr(0, g_pictures.size() - 1));
+    return RUN_ALL_TESTS();
+}
