@@ -231,6 +231,20 @@ Place knobOf(const std::string& skin, int id)
     return place;
 }
 
+// The place of a skin's selector.
+struct Box {
+    int x = -1, y = -1, w = 0, h = 0;
+};
+Box selectorOf(const std::string& skin)
+{
+    const std::string xml = readFile(g_folder + skin + "\\skin.xml");
+    Box box;
+    std::smatch m;
+    if (std::regex_search(xml, m, std::regex("<skinselector x=\"(\\d+)\" y=\"(\\d+)\" w=\"(\\d+)\" h=\"(\\d+)\"")))
+        box = {std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])};
+    return box;
+}
+
 struct WindowsEditor : ::testing::Test {
     void SetUp() override
     {
@@ -240,6 +254,7 @@ struct WindowsEditor : ::testing::Test {
             GTEST_SKIP() << "no window can be made here (no display)";
         DestroyWindow(probe);
         ASSERT_TRUE(GdiplusSession::start());
+        deleteValue(kProductKey, "skin"); // a new user's: the default skin
     }
     void TearDown() override { deleteValue(kProductKey, "skin"); }
 
@@ -330,6 +345,58 @@ TEST_F(WindowsEditor, ADraggedKnobAutomatesItsParameter)
         EXPECT_EQ(r.index, ParamIds::kLfo1Rate);
     EXPECT_GT(seen.automation.back().value, 0.1f);
     EXPECT_FLOAT_EQ(host->getParameter(ParamIds::kLfo1Rate), seen.automation.back().value);
+}
+
+// The skin selector, clicked while the editor is open, stores the next
+// skin's number in the registry, shows that skin and asks the host for its
+// size; the editor's window takes it.
+TEST_F(WindowsEditor, TheSkinSelectorSwitchesSkinsAndTheWindowFollows)
+{
+    auto host = load("tessarine_vst.dll");
+    ASSERT_TRUE(host);
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(host->editorRect(&w, &h));
+    EditorWindow window(w, h, false);
+    ASSERT_TRUE(host->openEditor(window.parent()));
+    const struct Step {
+        const char* shown;
+        int nextWidth, nextHeight;
+        const char* setting;
+    } steps[] = {{"Slate", 832, 528, "1"}, {"Compact", 1040, 660, "2"}};
+    int resized = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.shown);
+        idle(*host, window, 4);
+        const Box selector = selectorOf(step.shown);
+        ASSERT_GE(selector.x, 0);
+        HWND editor = FindWindowExW(static_cast<HWND>(window.parent()), nullptr, L"TessarineFrame", nullptr);
+        ASSERT_NE(editor, nullptr);
+        const LPARAM at = MAKELPARAM(selector.x + selector.w / 2, selector.y + selector.h / 2);
+        SendMessageW(editor, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(editor, WM_LBUTTONUP, 0, at);
+        for (int i = 0; i < 200 && host->snapshotState().sizeWindowCount == resized; i++)
+            idle(*host, window, 1);
+        const HostState seen = host->snapshotState();
+        EXPECT_EQ(seen.sizeWindowCount, ++resized);
+        EXPECT_EQ(seen.sizeWindowWidth, step.nextWidth);
+        EXPECT_EQ(seen.sizeWindowHeight, step.nextHeight);
+        ASSERT_TRUE(host->editorRect(&w, &h));
+        EXPECT_EQ(w, step.nextWidth);
+        EXPECT_EQ(h, step.nextHeight);
+        editor = FindWindowExW(static_cast<HWND>(window.parent()), nullptr, L"TessarineFrame", nullptr);
+        ASSERT_NE(editor, nullptr);
+        RECT r{};
+        GetClientRect(editor, &r);
+        EXPECT_EQ(r.right - r.left, step.nextWidth);
+        EXPECT_EQ(r.bottom - r.top, step.nextHeight);
+        char text[16] = "";
+        DWORD size = sizeof text, type = 0;
+        EXPECT_EQ(RegGetValueA(HKEY_CURRENT_USER, kProductKey, "skin", RRF_RT_ANY | RRF_NOEXPAND, &type, text, &size),
+                  ERROR_SUCCESS);
+        EXPECT_STREQ(text, step.setting);
+        EXPECT_EQ(type, (DWORD)REG_EXPAND_SZ);
+    }
+    host->closeEditor();
 }
 
 // Hosts open and close an editor many times in one session: each opening
