@@ -181,6 +181,9 @@ void CPlectrane::setSampleRate(float rate)
     chorus.setDefault();
 
     rateRatio = rate / 44100.f;
+    dcTracker = RateHeld::DcTracker::at(rate, RateHeld::kHostRate);
+    outputEqL.setRunRate(rate);
+    outputEqR.setRunRate(rate);
 
     stringHighpass.setRate((double)rate);
     hornHighpass.setRate((double)rate);

@@ -21,6 +21,7 @@
 #include "MidiEventQueue.h"
 #include "Params.h"
 #include "ProgramRecord.h"
+#include "RateHeld.h"
 #include "Random.h"
 #include "Smoother.h"
 #include "VoiceLanes.h"
@@ -152,6 +153,7 @@ public:
     float bodyFeedback = 0.f;
     uint8_t engineIdle = 1;
     double stringDcState = 0.0, hornDcState = 0.0;
+    RateHeld::DcTracker dcTracker; // the DC blockers' factors at the host rate
     int64_t bodyWobbleCounter = 0;
     revmodel* reverb = nullptr;
     Smoother masterGainSmoother, stringGainSmoother, hornGainSmoother, eq1Smoother, eq2Smoother;

@@ -195,9 +195,9 @@ void CPlectrane::renderSlice(float** outputs, int32_t offset, int32_t n, int cha
         h = hornHighpass.process(h);
         s *= stringGainSmoother.lowpass(clampGain(c[kStringGain]), 5.f);
         h *= hornGainSmoother.lowpass(clampGain(c[kHornGain]), 5.f);
-        stringDcState = 0.997 * stringDcState + 0.003 * s;
+        stringDcState = dcTracker.keep * stringDcState + dcTracker.take * s;
         s = (float)(s - stringDcState);
-        hornDcState = 0.997 * hornDcState + 0.003 * h;
+        hornDcState = dcTracker.keep * hornDcState + dcTracker.take * h;
         h = (float)(h - hornDcState);
         const float sendS = clampGain(c[kStringFx]), sendH = clampGain(c[kHornFx]);
 
@@ -227,7 +227,7 @@ void CPlectrane::renderSlice(float** outputs, int32_t offset, int32_t n, int cha
                                      cubicRingRead(bodyRing, 8191, base + (3.f + 84.f * m) * r) +
                                      cubicRingRead(bodyRing, 8191, base + (2.f + 43.f * m) * r) +
                                      cubicRingRead(bodyRing, 8191, base + (1.f + 25.f * m) * r));
-            bodyDcState = 0.997 * bodyDcState + 0.003 * b;
+            bodyDcState = dcTracker.keep * bodyDcState + dcTracker.take * b;
             const float bd = (float)(b - bodyDcState);
             bodyFeedback = bd;
             panS = s + 1.6f * e2 * bd;

@@ -67,6 +67,7 @@ void CVoice::initialize(double rate, const VoiceContext& ctx)
     hostRate = voiceRate * 0.5f;
     rateRatio = hostRate / 44100.f;
     subOscStep = 6.28319f / (2.f * hostRate);
+    dcTracker = RateHeld::DcTracker::at(rate, RateHeld::kVoiceRate);
     flags = kFinished;
 
     noiseFilter.init();
@@ -108,8 +109,8 @@ void CVoice::initialize(double rate, const VoiceContext& ctx)
     ampEnv.configure(40.f, 40.f, 1.f, 40.f, voiceRate, 0.f);
     lipEnv.configure(40.f, 40.f, 1.f, 40.f, voiceRate, 0.f);
 
-    hornLine.clear();
-    stringLine.clear();
+    hornLine.setRate(rate);
+    stringLine.setRate(rate);
     hornLine.glide.setup((float)(int64_t)voiceRate, 35.f, 0.f);
     stringLine.glide.setup((float)(int64_t)voiceRate, 35.f, 0.f);
 
@@ -147,7 +148,7 @@ bool CVoice::stateIsFinite() const
                       stringDc, stringOutDc, follower, ampEnv.getValue(), ampEnv.getIncrement(), lipEnv.getValue(),
                       lipEnv.getIncrement(), pluckEnv.value}) &&
            noiseFilter.stateIsFinite() && loopHighpass.stateIsFinite() &&
-           ringIsFinite(hornLine.buffer, CubicDelay::kSize) && ringIsFinite(stringLine.buffer, CubicDelay::kSize);
+           ringIsFinite(hornLine.ring(), hornLine.size()) && ringIsFinite(stringLine.ring(), stringLine.size());
 }
 
 // Back to the state of a freshly rated voice, including the states that a
@@ -252,16 +253,25 @@ void CVoice::setNoteValues(int n, float vel)
 
     // Horn low-pass. The polynomial's coefficient keeps its pole inside the
     // unit circle only between -1 and 0; at host rates below about 10.5 kHz
-    // or above about 390 kHz it is held at the nearest stable value.
+    // it is held at the nearest stable value. Its constant term lowers the
+    // cutoff by a fixed fraction of the rate, which above a voice rate of
+    // 384 kHz would silence low horn notes: there the pole it gives at 384
+    // kHz is carried over to the rate (RateHeld.h).
     float x = ((1.f - p[kLipsVelo]) + 0.3f + 0.7f * p[kLipsVelo] * vel2) * p[kHornLp] * 10.f + 1.f;
     double cutoff = fc * pow(2.0, x) + (90.0 * n + 1620.0) / 127.0;
     cutoff = cutoff < 10.0 ? 10.0 : (cutoff > 20000.0 ? 20000.0 : cutoff);
     if (!std::isfinite(cutoff))
         cutoff = 20000.0;
-    double w = cutoff / ratec;
+    const double tunedRate = ratec > RateHeld::kVoiceRate ? RateHeld::kVoiceRate : (double)ratec;
+    double w = cutoff / tunedRate;
     double c = 17.076923 * pow(w, 5) - 41.47669 * pow(w, 4) + 40.74493 * pow(w, 3)
         - 21.503861 * w * w + 6.3398526 * w - 1.0000809;
-    hornLpCoef = (float)(c < -0.9999999 ? -0.9999999 : (c > 0.0 ? 0.0 : c));
+    c = c < -0.9999999 ? -0.9999999 : (c > 0.0 ? 0.0 : c);
+    if (ratec > RateHeld::kVoiceRate) {
+        c = -RateHeld::pole(-c, ratec, RateHeld::kVoiceRate);
+        c = c < -0.9999999 ? -0.9999999 : c;
+    }
+    hornLpCoef = (float)c;
     hornLpOn = p[kHornLp] < 0.9f;
 
     // String loss: rings 10 / g seconds to -60 dB.

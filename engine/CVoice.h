@@ -1,5 +1,5 @@
 // One sounding note: a lip-driven horn and a plucked string side by side,
-// each on its own 8192-sample delay line, with two envelopes, a pluck, two
+// each on its own delay line (CubicDelay), with two envelopes, a pluck, two
 // LFOs and an end-of-voice follower. Runs at the voice rate (twice the host
 // rate); one render() call is one tick.
 //
@@ -31,6 +31,7 @@
 #include "CookbookHighpass.h"
 #include "CubicDelay.h"
 #include "PluckEnvelope.h"
+#include "RateHeld.h"
 #include "Smoother.h"
 #include "VoiceContext.h"
 #include "parabsat.h"
@@ -168,6 +169,7 @@ private:
 
     // DC trackers of the SA algorithm.
     double hornDc = 0.0, stringDc = 0.0, stringOutDc = 0.0;
+    RateHeld::DcTracker dcTracker; // their factors at the voice rate
 
     // End of voice.
     bool kill = false;

@@ -172,8 +172,8 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     // The taps of the horn and of the string, read together.
     float hornTap = 0.f, x;
     if (hornOn)
-        readAtPair(hornLine.buffer, hornLine.writeIndex, hornLine.tapDelay(legato), stringLine.buffer,
-                   stringLine.writeIndex, stringLine.tapDelay(legato), CubicDelay::kMask, hornTap, x);
+        readAtPair(hornLine.ring(), hornLine.writeIndex, hornLine.tapDelay(legato), stringLine.ring(),
+                   stringLine.writeIndex, stringLine.tapDelay(legato), stringLine.mask, hornTap, x);
     else
         x = stringLine.tap(legato);
 
@@ -244,7 +244,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     // Without the DC tracker x is already 0 or at least the smallest normal
     // float here; stringLoss is flushed where the note sets it.
     if (saAlgo) {
-        stringOutDc = 0.997 * stringOutDc + 0.003 * x;
+        stringOutDc = dcTracker.keep * stringOutDc + dcTracker.take * x;
         x = flushSubnormal((float)(x - stringOutDc));
     }
 
@@ -296,7 +296,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
         const float noiseHorn = p[kNoiseHorn] * noiseMix * (1.f - lfo1 * p[kLfo1ToNoiseHorn]);
         float in = (lipA + 1.f) * noiseHorn + (env * p[kEnv1ToXm1] + 1.f) * stringToHorn + drive + wi * lips;
         if (saAlgo) {
-            hornDc = 0.997 * hornDc + 0.003 * in;
+            hornDc = dcTracker.keep * hornDc + dcTracker.take * in;
             in = (float)((in - hornDc) + 0.5 * env);
         }
         hornLine.write(in);
@@ -332,7 +332,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
         fb = fb + (1.f - lfoS) * stringNoise;
     float in = hornToString + fb - dc;
     if (saAlgo) {
-        stringDc = 0.997 * stringDc + 0.003 * in;
+        stringDc = dcTracker.keep * stringDc + dcTracker.take * in;
         in = (float)(in - stringDc);
     }
     stringLine.write(in);

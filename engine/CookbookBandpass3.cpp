@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "RateHeld.h"
+
 void CookbookBandpass3::init()
 {
     clear();
@@ -13,7 +15,10 @@ void CookbookBandpass3::init()
 
 void CookbookBandpass3::setSamplerate(float rate)
 {
+    if (rate == sampleRate)
+        return;
     sampleRate = rate;
+    recompute();
 }
 
 void CookbookBandpass3::setC0(float v)
@@ -22,7 +27,7 @@ void CookbookBandpass3::setC0(float v)
         return;
     v = v < 0.f ? 0.f : (v > 1.f ? 1.f : v);
     if (v == c0)
-        return; // the coefficients depend on the controls alone
+        return;
     c0 = v;
     recompute();
 }
@@ -50,7 +55,7 @@ void CookbookBandpass3::recompute()
     // used as they stand.
     double bwFactor = (c2 < 0.f ? 0.0 : (double)c2) + 0.01;
     double bwDivisor = (c1 < 0.f ? 0.0 : (double)c1) + 0.01;
-    double w = (0.9 * c0 + 0.01) * M_PI;
+    double w = (0.9 * c0 + 0.01) * M_PI * RateHeld::ratio(sampleRate, RateHeld::kVoiceRate);
     sinw = (float)sin(w);
     cosw = (float)cos(w);
     alpha = (float)(sin(w) * bwFactor / bwDivisor);

@@ -1,7 +1,8 @@
 // Biquad band-pass with a constant 0 dB peak gain (the voice's noise
 // filter). Three control values set it: c0 the normalised centre (0..1,
 // 0.01 to 0.91 of the Nyquist frequency), c1 a bandwidth divisor and c2 a
-// bandwidth factor. Direct form I, single precision.
+// bandwidth factor. Direct form I, single precision. Above a rate of
+// 384 kHz the centre is held at the frequency it has at 384 kHz (RateHeld.h).
 #pragma once
 
 #include "BiquadSection.h"
@@ -14,10 +15,10 @@ public:
     // Zeroes state and controls, rate 44100, coefficients for w = 0.01 pi
     // with alpha = sin w.
     void init();
-    // Stores the rate; no coefficient depends on it.
+    // Stores the rate; the coefficients depend on it only above 384 kHz.
     void setSamplerate(float rate);
     // Each setter refuses a non-finite value and recomputes when the value
-    // changes (the coefficients depend on the three controls alone).
+    // changes.
     void setC0(float v); // clamped to [0, 1]
     void setC1(float v);
     void setC2(float v);

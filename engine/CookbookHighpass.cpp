@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "RateHeld.h"
+
 void CookbookHighpass::init()
 {
     clear();
@@ -13,13 +15,16 @@ void CookbookHighpass::init()
 
 void CookbookHighpass::setSamplerate(float rate)
 {
+    if (rate == sampleRate)
+        return;
     sampleRate = rate;
+    recompute();
 }
 
 void CookbookHighpass::setC0(float v)
 {
     if (!std::isfinite(v) || v == c0)
-        return; // the coefficients depend on the controls alone
+        return;
     c0 = v;
     recompute();
 }
@@ -39,7 +44,7 @@ void CookbookHighpass::recompute()
     // values outside are used at the nearest end of those ranges.
     double cut = c0 < 0.f ? 0.0 : (c0 > 1.f ? 1.0 : (double)c0);
     double res = c1 < 0.f ? 0.0 : (double)c1;
-    double w = (0.99 * cut + 0.001) * M_PI;
+    double w = (0.99 * cut + 0.001) * M_PI * RateHeld::ratio(sampleRate, RateHeld::kVoiceRate);
     cosw = (float)cos(w);
     alpha = (float)(sin(w) / ((res + 0.001) * 2.3));
     a0 = 1.f + alpha;

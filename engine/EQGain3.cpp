@@ -3,6 +3,8 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "RateHeld.h"
+
 namespace {
 
 constexpr float kSmoothing = 0.1f;
@@ -19,9 +21,15 @@ double dbToGain(float db)
     return std::pow(10.0, (double)(db * 0.05f));
 }
 
-float cornerCoef(float hz, float rate)
+// The one-pole coefficient of a corner; with a held ratio below 1, the
+// coefficient whose pole decays per second as the tuned one does at the
+// highest tuned rate.
+float cornerCoef(float hz, float rate, double heldRatio)
 {
-    return clampTo(hz / rate * kTwoPi, 0.f, EQGain3::kMaxCoef);
+    const float c = clampTo(hz / rate * kTwoPi, 0.f, EQGain3::kMaxCoef);
+    if (heldRatio == 1.0)
+        return c;
+    return (float)(1.0 - std::pow(1.0 - (double)c, heldRatio));
 }
 
 } // namespace
@@ -38,11 +46,11 @@ void EQGain3::update(float balanceDb, float lowDb, float lowHz, float mainDb, fl
 
     lowDbSmoothed += ((lowDb - balanceDb) - lowDbSmoothed) * kSmoothing;
     lowShelf.boost = (float)(dbToGain(lowDbSmoothed) - 1.0);
-    lowShelf.coef = cornerCoef(lowHz, lowShelf.sampleRate);
+    lowShelf.coef = cornerCoef(lowHz, lowShelf.sampleRate, heldRatio);
 
     highDbSmoothed += ((highDb + balanceDb) - highDbSmoothed) * kSmoothing;
     highShelf.boost = (float)(dbToGain(highDbSmoothed) - 1.0);
-    highShelf.coef = cornerCoef(highHz, highShelf.sampleRate);
+    highShelf.coef = cornerCoef(highHz, highShelf.sampleRate, heldRatio);
 
     mainGainState += ((float)dbToGain(mainDb) - mainGainState) * kSmoothing;
     mainGain = mainGainState;
@@ -62,6 +70,12 @@ float EQGain3::process(float x)
     }
     lastOutput = x;
     return x;
+}
+
+void EQGain3::setRunRate(float rate)
+{
+    if (std::isfinite(rate) && rate > 0.f)
+        heldRatio = RateHeld::ratio(rate, RateHeld::kHostRate);
 }
 
 void EQGain3::setSampleRate(float rate)

@@ -45,7 +45,7 @@ struct LaneState {
     V8i controlCounter[kGroups];
     // Horn.
     float* hornRing[kMaxLanes];
-    V8i hornWrite[kGroups];
+    V8i hornWrite[kGroups], hornMask[kGroups];
     V4d hornDelay[kGroups][2];
     V8f amPhase1[kGroups], amPhase2[kGroups], amStep[kGroups], am1Detune[kGroups], am2Detune[kGroups];
     V8f hornLpState[kGroups], hornLpCoef[kGroups];
@@ -56,7 +56,7 @@ struct LaneState {
     V8f lipBias[kGroups], lipKeyTrack[kGroups], hornLevel[kGroups];
     // String.
     float* stringRing[kMaxLanes];
-    V8i stringWrite[kGroups];
+    V8i stringWrite[kGroups], stringMask[kGroups];
     V4d stringDelay[kGroups][2];
     V8f stringLpState[kGroups], stringLpCoef[kGroups];
     V8i stringLpOn[kGroups], stringHpOn[kGroups];
@@ -116,6 +116,7 @@ struct LaneTick {
     const float* waveTable;
     float waveDirect, waveFiltered, waveNoise, noiseLevel, stringNoiseGain;
     float dc, g, wi;
+    double dcKeep, dcTake; // the SA DC trackers' factors (the voices' own)
     // Parameter cells the tick reads.
     float noiseString, noiseHorn, lipsResonance, lipsBr, hornBr, hornXm;
     float lfo1ToNoiseHorn, lfo1ToAm2, lfo1ToLips, lfo1ToLfo2, env1ToLfo2;

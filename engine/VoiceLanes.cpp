@@ -68,11 +68,15 @@ void VoiceLanes::gather(CVoice* const* voices, int32_t count)
 {
     live = count;
     groups = (count + 7) / 8;
+    // The voices share one rate, and with it the DC trackers' factors.
+    tk.dcKeep = count > 0 ? voices[0]->dcTracker.keep : 0.997;
+    tk.dcTake = count > 0 ? voices[0]->dcTracker.take : 0.003;
     // Dead lanes of the last group start from zeros and use scratch rings.
     for (int32_t k = count; k < groups * 8; k++) {
         lane[k] = nullptr;
         st.hornRing[k] = scratchHorn;
         st.stringRing[k] = scratchString;
+        LANE(hornMask, k) = LANE(stringMask, k) = CubicDelay::kMask;
     }
     if (count % 8) {
         const int g = groups - 1;
@@ -139,8 +143,9 @@ void VoiceLanes::gather(CVoice* const* voices, int32_t count)
         LANE(bendFValue, k) = v.bendPitchGlide.getValue();
         LANE(bendFCoef, k) = v.bendPitchGlide.getCoef();
         LANE(controlCounter, k) = (int32_t)v.controlCounter;
-        st.hornRing[k] = v.hornLine.buffer;
+        st.hornRing[k] = v.hornLine.buffer.data();
         LANE(hornWrite, k) = v.hornLine.writeIndex;
+        LANE(hornMask, k) = v.hornLine.mask;
         DLANE(hornDelay, k) = v.hornLine.delay;
         LANE(amPhase1, k) = v.amPhase1;
         LANE(amPhase2, k) = v.amPhase2;
@@ -158,8 +163,9 @@ void VoiceLanes::gather(CVoice* const* voices, int32_t count)
         LANE(lipBias, k) = v.lipBias;
         LANE(lipKeyTrack, k) = v.lipKeyTrack;
         LANE(hornLevel, k) = v.hornLevel;
-        st.stringRing[k] = v.stringLine.buffer;
+        st.stringRing[k] = v.stringLine.buffer.data();
         LANE(stringWrite, k) = v.stringLine.writeIndex;
+        LANE(stringMask, k) = v.stringLine.mask;
         DLANE(stringDelay, k) = v.stringLine.delay;
         LANE(stringLpState, k) = v.stringLpState;
         LANE(stringLpCoef, k) = v.stringLpCoef;

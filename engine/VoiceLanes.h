@@ -18,6 +18,7 @@
 
 #include <cstdint>
 
+#include "CubicDelay.h"
 #include "VoiceLaneState.h"
 
 class AdsrEnvelope;
@@ -83,6 +84,6 @@ private:
     int64_t nextSegmentEnd = 0;  // the earliest end of the clocks
     uint32_t noiseMul = 1u, noiseAdd = 0u; // the generator's step over all lanes
     // Dead lanes of the last group read and write these.
-    float scratchHorn[8192] = {};
-    float scratchString[8192] = {};
+    float scratchHorn[CubicDelay::kSize] = {};
+    float scratchString[CubicDelay::kSize] = {};
 };

@@ -1,0 +1,100 @@
+// The parts of the engine tuned in samples keep their time behaviour above
+// a host rate of 192 kHz: the voices' delay lines hold the same time, the DC
+// trackers, the horn low-pass and the output EQ's shelves decay per second
+// as they do at 192 kHz, and up to 192 kHz they are exactly as tuned.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "CubicDelay.h"
+#include "EQGain3.h"
+#include "ParamId.h"
+#include "RateHeld.h"
+#include "VoicePatch.h"
+
+TEST(HighRates, DelayLinesHoldTheSameTimeAtEveryVoiceRate)
+{
+    // A delay of 21 ms fits the ring at every rate (8064 voice samples at
+    // 384 kHz; 32256 at the 1.536 MHz of a 768 kHz host rate), and reads
+    // back the impulse written that long ago instead of a wrapped slot.
+    for (double voiceRate : {88200.0, 96000.0, 384000.0, 768000.0, 1536000.0}) {
+        CubicDelay line;
+        line.setRate(voiceRate);
+        const int32_t delay = (int32_t)(0.021 * voiceRate);
+        line.write(1.f);
+        for (int32_t i = 1; i < delay; i++)
+            line.write(0.f);
+        EXPECT_FLOAT_EQ(line.readAt(delay), 1.f) << voiceRate;
+        EXPECT_FLOAT_EQ(line.readAt(delay - 1), 0.f) << voiceRate;
+    }
+    // Up to 384 kHz the ring is the 8192 samples it always was.
+    for (double voiceRate : {16000.0, 88200.0, 384000.0})
+        EXPECT_EQ(CubicDelay::sizeFor(voiceRate), CubicDelay::kSize) << voiceRate;
+}
+
+TEST(HighRates, DcTrackersDecayPerSecondAsAt192kHz)
+{
+    for (double rate : {44100.0, 96000.0, 192000.0}) {
+        const RateHeld::DcTracker d = RateHeld::DcTracker::at(rate, RateHeld::kHostRate);
+        EXPECT_EQ(d.keep, 0.997) << rate;
+        EXPECT_EQ(d.take, 0.003) << rate;
+    }
+    // A constant input: after 1 ms the tracker has followed it as far at
+    // 768 kHz as at 192 kHz (about 44 %; unheld it would be 90 %).
+    auto after1ms = [](double rate) {
+        const RateHeld::DcTracker d = RateHeld::DcTracker::at(rate, RateHeld::kHostRate);
+        double state = 0.0;
+        for (int i = 0; i < (int)(0.001 * rate); i++)
+            state = d.keep * state + d.take * 1.0;
+        return state;
+    };
+    EXPECT_NEAR(after1ms(768000.0), after1ms(192000.0), 1e-4);
+    EXPECT_NEAR(after1ms(384000.0), after1ms(192000.0), 1e-4);
+}
+
+TEST(HighRates, HornLowPassPoleDecaysPerSecondAsAt192kHz)
+{
+    // A low horn note with its low-pass nearly closed. At 768 kHz the
+    // polynomial's constant term alone would lower its cutoff by about 20
+    // Hz (far below for the lowest notes, up to the stability edge); held,
+    // the pole's fourth power (four ticks at a 768 kHz host rate take as
+    // long as one at 192 kHz) is the 192 kHz pole.
+    auto hornPole = [](float hostRate) {
+        VoiceRig r(hostRate);
+        r[ParamIds::kHornLp] = 0.05f;
+        r.derive();
+        r.voice->on_note_on(33, 100, true);
+        return -(double)r.voice->getHornLpCoef();
+    };
+    const double at192 = hornPole(192000.f);
+    ASSERT_GT(at192, 0.9);
+    ASSERT_LT(at192, 0.9999);
+    EXPECT_NEAR(std::pow(hornPole(768000.f), 4.0), at192, 1e-5);
+    EXPECT_NEAR(std::pow(hornPole(384000.f), 2.0), at192, 1e-5);
+}
+
+TEST(HighRates, OutputShelvesDecayPerSecondAsAt192kHz)
+{
+    // The low shelf's stages (a 50 Hz corner, tuned for 44.1 kHz) settle
+    // on a step in the same time at 768 kHz as at 192 kHz, where they are
+    // far from settled after 1 ms; at 192 kHz and below the run rate
+    // changes nothing.
+    auto stepAfter1ms = [](float rate, bool runRate) {
+        EQGain3 eq;
+        if (runRate)
+            eq.setRunRate(rate);
+        for (int i = 0; i < 100; i++)
+            eq.update(0.f, 12.f, 50.f, 0.f, 0.f, 7000.f);
+        float y = 0.f;
+        for (int i = 0; i < (int)(0.001f * rate); i++)
+            y = eq.process(1.f);
+        return y;
+    };
+    EXPECT_EQ(stepAfter1ms(192000.f, true), stepAfter1ms(192000.f, false));
+    EXPECT_EQ(stepAfter1ms(96000.f, true), stepAfter1ms(96000.f, false));
+    // Settled, the step reaches 0.5 (1 + 10^0.6 - 1)^2 = 7.92.
+    const float at192 = stepAfter1ms(192000.f, true);
+    ASSERT_LT(at192, 6.f);
+    ASSERT_GT(stepAfter1ms(768000.f, false) - at192, 1.f); // unheld: a corner four times higher
+    EXPECT_NEAR(stepAfter1ms(768000.f, true), at192, 0.01 * at192);
+}
