@@ -8,6 +8,8 @@
 #include "CColor.h"
 #include "CGeometry.h"
 
+#include <cstdint>
+
 class CDrawContext;
 class CFrame;
 
@@ -49,11 +51,38 @@ public:
     // The pixel at (x, y), not premultiplied; false outside the bitmap.
     bool getPixel(CCoord x, CCoord y, CColor& color) const;
 
-    // Backend access (the cairo image surface).
+    // Backend access (the cairo image surface, the GDI+ bitmap).
     void* getPlatformSurface() const { return surface; }
 
 private:
+    // What a bitmap asks of its backend (linux/CairoBitmap.cpp,
+    // win32/GdiplusBitmap.cpp): a store of 32-bit premultiplied ARGB pixels.
+    // A store of width x height transparent pixels; null when none can be
+    // made.
+    static void* newSurface(CCoord width, CCoord height);
+    // The PNG file at path, whose header gave width x height, decoded into
+    // a new store; null when it cannot be read or decodes to another size.
+    static void* loadSurface(const char* path, uint32_t width, uint32_t height);
+    static bool writeSurface(void* surface, const char* path);
+    static void deleteSurface(void* surface);
+    // The premultiplied pixel at (x, y), a place inside the store; false
+    // when it cannot be read.
+    static bool readPixel(void* surface, CCoord x, CCoord y, uint32_t& pixel);
+    // A copy of the pixels with keyPixel applied to each; null when none
+    // can be made.
+    void* newKeyedSurface() const;
+    // Draws the part of source that starts at offset into destination
+    // (pixels of the platform context, the context's offset added).
+    void paintSurface(void* source, void* context, const CRect& destination, const CPoint& offset,
+                      unsigned char alpha) const;
+
+    // A premultiplied pixel as drawn: none for the colour key, opaque for
+    // no-alpha bitmaps.
+    uint32_t keyPixel(uint32_t pixel) const;
     void* drawableSurface();
+    // The pixels changed, or how they are keyed: the keyed copy is made
+    // again on the next draw.
+    void dropKeyed();
     void release();
 
     void* surface = nullptr; // as loaded or drawn into

@@ -89,13 +89,24 @@ public:
     CPoint offset;
 
 protected:
+    // What a context asks of its backend (linux/CairoDrawContext.cpp,
+    // win32/GdiplusDrawContext.cpp): a platform context that draws into the
+    // bitmap's pixels (a cairo_t, a GDI+ Graphics); null when the bitmap
+    // has none.
+    static void* newPlatformContext(CBitmap* target);
+    // Writes what was drawn through to the bitmap's pixels.
+    static void flushPlatformContext(void* context);
+    static void deletePlatformContext(void* context);
+
+    // Draws into the target from now on, clipped to the whole of it.
+    void attachTarget();
     void applyClip();
     void applyLine();
     void applyFont();
 
     CFrame* frame;
     CBitmap* target;
-    void* cr = nullptr; // cairo_t
+    void* cr = nullptr; // the platform context
     CRect clipRect;
     CPoint penLoc;
     CColor fillColor = {0, 0, 0, 255};

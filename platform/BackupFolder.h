@@ -15,6 +15,9 @@ inline std::string backupFolderName(bool versionKnown, const std::string& versio
     return plain ? version : "unknown version";
 }
 
+// How many names a backup tries, from the name itself on, before it gives up.
+constexpr int kBackupFolderAttempts = 1000;
+
 // The attempt-th name for a backup folder (attempt 1 is the name itself).
 inline std::string backupFolderCandidate(const std::string& name, int attempt)
 {

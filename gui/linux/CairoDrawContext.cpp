@@ -3,6 +3,7 @@
 #include "CDrawContext.h"
 #include "CBitmap.h"
 #include "KitText.h"
+#include "TextLine.h"
 
 #include <cairo.h>
 
@@ -17,42 +18,29 @@ void source(cairo_t* cr, const CColor& c)
 {
     cairo_set_source_rgba(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0);
 }
+
+void fillWith(cairo_t* cr, const CColor& c)
+{
+    source(cr, c);
+    cairo_fill(cr);
+}
+
+void strokeWith(cairo_t* cr, const CColor& c)
+{
+    source(cr, c);
+    cairo_stroke(cr);
+}
 } // namespace
 
-CDrawContext::CDrawContext(CFrame* frame, CBitmap* target) : frame(frame), target(target)
+void* CDrawContext::newPlatformContext(CBitmap* target)
 {
-    font = kSystemFont;
-    font->remember();
-    fontSize = font->getSize();
-    fontStyle = font->getStyle();
-    if (!target)
-        return;
-    target->remember();
     cairo_surface_t* s = static_cast<cairo_surface_t*>(target->getPlatformSurface());
-    if (!s)
-        return;
-    cr = cairo_create(s);
-    clipRect = CRect(0, 0, target->getWidth(), target->getHeight());
-    applyClip();
+    return s ? cairo_create(s) : nullptr;
 }
 
-CDrawContext::~CDrawContext()
-{
-    if (cr) {
-        cairo_surface_flush(cairo_get_target(C(cr)));
-        cairo_destroy(C(cr));
-    }
-    if (target) {
-        // The pixels changed: drop the bitmap's keyed copy.
-        if (target->keyed) {
-            cairo_surface_destroy(static_cast<cairo_surface_t*>(target->keyed));
-            target->keyed = nullptr;
-        }
-        target->forget();
-    }
-    if (font)
-        font->forget();
-}
+void CDrawContext::flushPlatformContext(void* context) { cairo_surface_flush(cairo_get_target(C(context))); }
+
+void CDrawContext::deletePlatformContext(void* context) { cairo_destroy(C(context)); }
 
 void CDrawContext::applyClip()
 {
@@ -87,8 +75,7 @@ void CDrawContext::lineTo(const CPoint& point)
         const double ox = offset.h + 0.5, oy = offset.v + 0.5;
         cairo_move_to(C(cr), penLoc.h + ox, penLoc.v + oy);
         cairo_line_to(C(cr), point.h + ox, point.v + oy);
-        source(C(cr), frameColor);
-        cairo_stroke(C(cr));
+        strokeWith(C(cr), frameColor);
     }
     penLoc = point;
 }
@@ -109,10 +96,8 @@ void CDrawContext::drawPolygon(const CPoint* points, long count, const CDrawStyl
         else
             cairo_fill(C(cr));
     }
-    if (style != kDrawFilled) {
-        source(C(cr), frameColor);
-        cairo_stroke(C(cr));
-    }
+    if (style != kDrawFilled)
+        strokeWith(C(cr), frameColor);
 }
 
 void CDrawContext::drawRect(const CRect& rect, const CDrawStyle style)
@@ -123,15 +108,13 @@ void CDrawContext::drawRect(const CRect& rect, const CDrawStyle style)
     const double l = (double)(rect.left + offset.h), t = (double)(rect.top + offset.v);
     if (style != kDrawStroked) {
         cairo_rectangle(C(cr), l, t, (double)rect.width(), (double)rect.height());
-        source(C(cr), fillColor);
-        cairo_fill(C(cr));
+        fillWith(C(cr), fillColor);
     }
     if (style != kDrawFilled) {
         const double half = lineWidth / 2.0;
         cairo_rectangle(C(cr), l + half, t + half, rect.width() - (double)lineWidth,
                         rect.height() - (double)lineWidth);
-        source(C(cr), frameColor);
-        cairo_stroke(C(cr));
+        strokeWith(C(cr), frameColor);
     }
 }
 
@@ -153,13 +136,11 @@ void CDrawContext::drawEllipse(const CRect& rect, const CDrawStyle style)
     };
     if (style != kDrawStroked) {
         path(0);
-        source(C(cr), fillColor);
-        cairo_fill(C(cr));
+        fillWith(C(cr), fillColor);
     }
     if (style != kDrawFilled) {
         path(lineWidth / 2.0);
-        source(C(cr), frameColor);
-        cairo_stroke(C(cr));
+        strokeWith(C(cr), frameColor);
     }
 }
 
@@ -169,8 +150,7 @@ void CDrawContext::drawPoint(const CPoint& point, CColor color)
         return;
     cairo_set_operator(C(cr), CAIRO_OPERATOR_OVER);
     cairo_rectangle(C(cr), (double)(point.h + offset.h), (double)(point.v + offset.v), 1, 1);
-    source(C(cr), color);
-    cairo_fill(C(cr));
+    fillWith(C(cr), color);
 }
 
 void CDrawContext::applyFont()
@@ -210,12 +190,8 @@ void CDrawContext::drawString(const char* string, const CRect& rect, const short
     cairo_font_extents_t fe;
     cairo_font_extents(c, &fe);
     const double l = (double)(rect.left + offset.h), t = (double)(rect.top + offset.v);
-    double x = l;
-    if (hAlign == kCenterText)
-        x = l + (rect.width() - ext.x_advance) / 2.0;
-    else if (hAlign == kRightText)
-        x = l + rect.width() - ext.x_advance;
-    const double y = t + (rect.height() - (fe.ascent + fe.descent)) / 2.0 + fe.ascent;
+    const double x = alignedTextLeft(l, (double)rect.width(), ext.x_advance, hAlign);
+    const double y = centredTextTop(t, (double)rect.height(), fe.ascent, fe.descent) + fe.ascent;
     cairo_save(c);
     cairo_rectangle(c, l, t, (double)rect.width(), (double)rect.height());
     cairo_clip(c);
@@ -224,42 +200,6 @@ void CDrawContext::drawString(const char* string, const CRect& rect, const short
     cairo_move_to(c, std::round(x), std::round(y));
     cairo_show_text(c, text.c_str());
     cairo_restore(c);
-    if (fontStyle & kUnderlineFace) {
-        CColor keep = frameColor;
-        frameColor = fontColor;
-        const CCoord uy = (CCoord)std::lround(y + 1 - offset.v);
-        moveTo(CPoint((CCoord)std::lround(x - offset.h), uy));
-        lineTo(CPoint((CCoord)std::lround(x + ext.x_advance - offset.h), uy));
-        frameColor = keep;
-    }
+    if (fontStyle & kUnderlineFace)
+        underlineText(*this, x, ext.x_advance, y);
 }
-
-COffscreenContext::COffscreenContext(CFrame* frame, long width, long height, const CColor backgroundColor)
-    : CDrawContext(frame, nullptr)
-{
-    target = new CBitmap(width, height);
-    cairo_surface_t* s = static_cast<cairo_surface_t*>(target->getPlatformSurface());
-    if (!s)
-        return;
-    cr = cairo_create(s);
-    clipRect = CRect(0, 0, target->getWidth(), target->getHeight());
-    applyClip();
-    if (backgroundColor.alpha != 0) {
-        CColor keep = fillColor;
-        fillColor = backgroundColor;
-        fillRect(clipRect);
-        fillColor = keep;
-    }
-}
-
-COffscreenContext::COffscreenContext(CBitmap* bitmap) : CDrawContext(nullptr, bitmap) {}
-
-void COffscreenContext::copyFrom(CDrawContext* destination, CRect destRect, CPoint srcOffset)
-{
-    if (!destination || !target)
-        return;
-    if (cr)
-        cairo_surface_flush(cairo_get_target(C(cr)));
-    target->draw(destination, destRect, srcOffset);
-}
-

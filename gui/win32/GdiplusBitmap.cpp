@@ -1,10 +1,7 @@
 // Bitmaps as GDI+ bitmaps of 32-bit premultiplied ARGB, the same pixel
 // format whatever the file held.
 #include "CBitmap.h"
-#include "CDrawContext.h"
-#include "Premultiplied.h"
 #include "Gdiplus.h"
-#include "PngHeader.h"
 
 #include <cstdint>
 #include <cstring>
@@ -83,110 +80,53 @@ bool pngEncoder(CLSID& clsid)
 }
 } // namespace
 
-CBitmap::CBitmap(CCoord w, CCoord h)
-{
-    surface = newBitmap(w, h);
-    if (surface) {
-        width = w;
-        height = h;
-    }
-}
+void* CBitmap::newSurface(CCoord width, CCoord height) { return newBitmap(width, height); }
 
-void CBitmap::release()
-{
-    delete B(keyed);
-    delete B(surface);
-    keyed = surface = nullptr;
-    width = height = 0;
-}
+void CBitmap::deleteSurface(void* surface) { delete B(surface); }
 
-bool CBitmap::loadFromPath(const void* path)
+void* CBitmap::loadSurface(const char* path, uint32_t width, uint32_t height)
 {
-    if (!path || !GdiplusSession::start())
-        return false;
-    uint32_t w = 0, h = 0;
-    if (!pngSize(static_cast<const char*>(path), w, h) || (uint64_t)w * h > (uint64_t)kMaxPixels)
-        return false;
+    if (!GdiplusSession::start())
+        return nullptr;
     // Read into a bitmap of our own format: the file is let go at once, and
     // a resolution stored in the file changes nothing.
     std::vector<uint32_t> pixels;
     {
-        Bitmap file(widen(static_cast<const char*>(path)).c_str());
-        if (file.GetLastStatus() != Ok || file.GetWidth() != w || file.GetHeight() != h || !readPixels(&file, pixels))
-            return false;
+        Bitmap file(widen(path).c_str());
+        if (file.GetLastStatus() != Ok || file.GetWidth() != width || file.GetHeight() != height ||
+            !readPixels(&file, pixels))
+            return nullptr;
     }
-    Bitmap* b = bitmapOfPixels(w, h, pixels);
-    if (!b)
-        return false;
-    release();
-    surface = b;
-    width = w;
-    height = h;
-    return true;
+    return bitmapOfPixels(width, height, pixels);
 }
 
-bool CBitmap::writeToPath(const void* path) const
+bool CBitmap::writeSurface(void* surface, const char* path)
 {
     CLSID png;
-    if (!surface || !path || !pngEncoder(png))
+    if (!pngEncoder(png))
         return false;
-    return B(surface)->Save(widen(static_cast<const char*>(path)).c_str(), &png, nullptr) == Ok;
+    return B(surface)->Save(widen(path).c_str(), &png, nullptr) == Ok;
 }
 
-void CBitmap::setTransparentColor(const CColor color)
+void* CBitmap::newKeyedSurface() const
 {
-    transparentColor = color;
-    hasTransparentColor = true;
-    delete B(keyed);
-    keyed = nullptr;
-}
-
-void CBitmap::setNoAlpha(bool state)
-{
-    noAlpha = state;
-    delete B(keyed);
-    keyed = nullptr;
-}
-
-// The bitmap to draw from: the pixels themselves, or a copy with the
-// colour key removed (and the alpha made opaque for no-alpha bitmaps).
-void* CBitmap::drawableSurface()
-{
-    if (!surface)
-        return nullptr;
-    if (!hasTransparentColor && !noAlpha)
-        return surface;
-    if (keyed)
-        return keyed;
     std::vector<uint32_t> pixels;
     if (!readPixels(B(surface), pixels))
-        return surface;
-    for (uint32_t& px : pixels) {
-        CColor c;
-        unpremultiply(px, c);
-        if (hasTransparentColor && c.alpha != 0 && c.red == transparentColor.red && c.green == transparentColor.green
-            && c.blue == transparentColor.blue)
-            px = 0;
-        else if (noAlpha && c.alpha != 0)
-            px = 0xFF000000u | ((uint32_t)c.red << 16) | ((uint32_t)c.green << 8) | c.blue;
-    }
-    keyed = bitmapOfPixels((UINT)width, (UINT)height, pixels);
-    return keyed ? keyed : surface;
+        return nullptr;
+    for (uint32_t& px : pixels)
+        px = keyPixel(px);
+    return bitmapOfPixels((UINT)width, (UINT)height, pixels);
 }
 
-void CBitmap::drawAlphaBlend(CDrawContext* context, const CRect& rect, const CPoint& offset, unsigned char alpha)
+void CBitmap::paintSurface(void* source, void* context, const CRect& destination, const CPoint& offset,
+                           unsigned char alpha) const
 {
-    if (!context || rect.isEmpty())
-        return;
-    Bitmap* source = B(drawableSurface());
-    Graphics* g = static_cast<Graphics*>(context->getPlatformContext());
-    if (!source || !g)
-        return;
-    // Only the part of rect that the bitmap covers is drawn: GDI+ would
-    // smear the edge pixels over the rest.
+    Graphics* g = static_cast<Graphics*>(context);
+    // Only the part of the destination that the bitmap covers is drawn:
+    // GDI+ would smear the edge pixels over the rest.
     CCoord sx = offset.h, sy = offset.v;
-    CCoord dx = rect.left + context->offset.h, dy = rect.top + context->offset.v;
-    CCoord w = rect.width(), h = rect.height();
+    CCoord dx = destination.left, dy = destination.top;
+    CCoord w = destination.width(), h = destination.height();
     if (sx < 0) {
         dx -= sx;
         w += sx;
@@ -208,21 +148,18 @@ void CBitmap::drawAlphaBlend(CDrawContext* context, const CRect& rect, const CPo
     const CompositingMode mode = g->GetCompositingMode();
     g->SetCompositingMode(CompositingModeSourceOver);
     g->SetInterpolationMode(InterpolationModeNearestNeighbor);
-    g->DrawImage(source, Rect((INT)dx, (INT)dy, (INT)w, (INT)h), (INT)sx, (INT)sy, (INT)w, (INT)h, UnitPixel,
+    g->DrawImage(B(source), Rect((INT)dx, (INT)dy, (INT)w, (INT)h), (INT)sx, (INT)sy, (INT)w, (INT)h, UnitPixel,
                  alpha != 255 ? &attributes : nullptr);
     g->SetCompositingMode(mode);
 }
 
-bool CBitmap::getPixel(CCoord x, CCoord y, CColor& color) const
+bool CBitmap::readPixel(void* surface, CCoord x, CCoord y, uint32_t& pixel)
 {
-    if (!surface || x < 0 || y < 0 || x >= width || y >= height)
-        return false;
     Rect one((INT)x, (INT)y, 1, 1);
     BitmapData data;
     if (B(surface)->LockBits(&one, ImageLockModeRead, PixelFormat32bppPARGB, &data) != Ok)
         return false;
-    const uint32_t px = *static_cast<const uint32_t*>(data.Scan0);
+    pixel = *static_cast<const uint32_t*>(data.Scan0);
     B(surface)->UnlockBits(&data);
-    unpremultiply(px, color);
     return true;
 }

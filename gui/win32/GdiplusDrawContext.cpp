@@ -6,6 +6,7 @@
 #include "CDrawContext.h"
 #include "CBitmap.h"
 #include "Gdiplus.h"
+#include "TextLine.h"
 
 #include <cmath>
 #include <vector>
@@ -66,37 +67,11 @@ REAL advance(Graphics* g, const Font& font, const std::wstring& text)
 }
 } // namespace
 
-CDrawContext::CDrawContext(CFrame* frame, CBitmap* target) : frame(frame), target(target)
-{
-    font = kSystemFont;
-    font->remember();
-    fontSize = font->getSize();
-    fontStyle = font->getStyle();
-    if (!target)
-        return;
-    target->remember();
-    cr = newGraphics(target);
-    if (!cr)
-        return;
-    clipRect = CRect(0, 0, target->getWidth(), target->getHeight());
-    applyClip();
-}
+void* CDrawContext::newPlatformContext(CBitmap* target) { return newGraphics(target); }
 
-CDrawContext::~CDrawContext()
-{
-    if (cr) {
-        G(cr)->Flush(FlushIntentionSync);
-        delete G(cr);
-    }
-    if (target) {
-        // The pixels changed: drop the bitmap's keyed copy.
-        delete static_cast<Bitmap*>(target->keyed);
-        target->keyed = nullptr;
-        target->forget();
-    }
-    if (font)
-        font->forget();
-}
+void CDrawContext::flushPlatformContext(void* context) { G(context)->Flush(FlushIntentionSync); }
+
+void CDrawContext::deletePlatformContext(void* context) { delete G(context); }
 
 void CDrawContext::applyClip()
 {
@@ -106,19 +81,21 @@ void CDrawContext::applyClip()
 }
 
 namespace {
-// The pen of the context's line settings: butt ends, mitred joins, dashes
+// A pen of the context's line settings: butt ends, mitred joins, dashes
 // of 3 pixels on and 3 off.
-void setUpPen(Pen& pen, CCoord width, CLineStyle style)
-{
-    pen.SetStartCap(LineCapFlat);
-    pen.SetEndCap(LineCapFlat);
-    pen.SetLineJoin(LineJoinMiter);
-    if (style == kLineOnOffDash) {
-        // GDI+ counts dashes in line widths.
-        const REAL dash[] = {3.f / (REAL)width, 3.f / (REAL)width};
-        pen.SetDashPattern(dash, 2);
+struct LinePen : Pen {
+    LinePen(const CColor& color, CCoord width, CLineStyle style) : Pen(colour(color), (REAL)width)
+    {
+        SetStartCap(LineCapFlat);
+        SetEndCap(LineCapFlat);
+        SetLineJoin(LineJoinMiter);
+        if (style == kLineOnOffDash) {
+            // GDI+ counts dashes in line widths.
+            const REAL dash[] = {3.f / (REAL)width, 3.f / (REAL)width};
+            SetDashPattern(dash, 2);
+        }
     }
-}
+};
 } // namespace
 
 void CDrawContext::applyLine()
@@ -131,8 +108,7 @@ void CDrawContext::lineTo(const CPoint& point)
 {
     if (cr) {
         applyLine();
-        Pen pen(colour(frameColor), (REAL)lineWidth);
-        setUpPen(pen, lineWidth, lineStyle);
+        LinePen pen(frameColor, lineWidth, lineStyle);
         const REAL ox = (REAL)offset.h + kStroke, oy = (REAL)offset.v + kStroke;
         G(cr)->DrawLine(&pen, (REAL)penLoc.h + ox, (REAL)penLoc.v + oy, (REAL)point.h + ox, (REAL)point.v + oy);
     }
@@ -157,8 +133,7 @@ void CDrawContext::drawPolygon(const CPoint* points, long count, const CDrawStyl
     if (style != kDrawFilled) {
         place(kStroke);
         // An open outline: the last point is not joined to the first.
-        Pen pen(colour(frameColor), (REAL)lineWidth);
-        setUpPen(pen, lineWidth, lineStyle);
+        LinePen pen(frameColor, lineWidth, lineStyle);
         G(cr)->DrawLines(&pen, path.data(), (INT)count);
     }
 }
@@ -175,8 +150,7 @@ void CDrawContext::drawRect(const CRect& rect, const CDrawStyle style)
     }
     if (style != kDrawFilled) {
         const REAL half = (REAL)lineWidth / 2.f - kCentre + kStroke;
-        Pen pen(colour(frameColor), (REAL)lineWidth);
-        setUpPen(pen, lineWidth, lineStyle);
+        LinePen pen(frameColor, lineWidth, lineStyle);
         G(cr)->DrawRectangle(&pen, l + half, t + half, (REAL)(rect.width() - lineWidth),
                              (REAL)(rect.height() - lineWidth));
     }
@@ -196,8 +170,7 @@ void CDrawContext::drawEllipse(const CRect& rect, const CDrawStyle style)
     if (style != kDrawFilled) {
         const REAL half = (REAL)lineWidth / 2.f;
         const REAL shift = kStroke - kCentre;
-        Pen pen(colour(frameColor), (REAL)lineWidth);
-        setUpPen(pen, lineWidth, lineStyle);
+        LinePen pen(frameColor, lineWidth, lineStyle);
         G(cr)->DrawEllipse(&pen, l + half + shift, t + half + shift, std::max(w - 2 * half, 1.f),
                            std::max(h - 2 * half, 1.f));
     }
@@ -246,53 +219,14 @@ void CDrawContext::drawString(const char* string, const CRect& rect, const short
     const std::wstring text = widenKitText(string);
     const REAL width = advance(g, gdiFont, text);
     const REAL l = (REAL)(rect.left + offset.h), t = (REAL)(rect.top + offset.v);
-    REAL x = l;
-    if (hAlign == kCenterText)
-        x = l + ((REAL)rect.width() - width) / 2.f;
-    else if (hAlign == kRightText)
-        x = l + (REAL)rect.width() - width;
-    const REAL top = t + ((REAL)rect.height() - (f.ascent() + f.descent())) / 2.f;
+    const REAL x = alignedTextLeft(l, (REAL)rect.width(), width, hAlign);
+    const REAL top = centredTextTop(t, (REAL)rect.height(), f.ascent(), f.descent());
     g->SetClip(Rect((INT)l, (INT)t, (INT)rect.width(), (INT)rect.height()), CombineModeIntersect);
     g->SetCompositingMode(CompositingModeSourceOver);
     SolidBrush brush(colour(fontColor));
     g->DrawString(text.c_str(), (INT)text.size(), &gdiFont, PointF(std::round(x), std::round(top)),
                   StringFormat::GenericTypographic(), &brush);
     applyClip();
-    if (fontStyle & kUnderlineFace) {
-        CColor keep = frameColor;
-        frameColor = fontColor;
-        const CCoord uy = (CCoord)std::lround(top + f.ascent() + 1 - (REAL)offset.v);
-        moveTo(CPoint((CCoord)std::lround(x - (REAL)offset.h), uy));
-        lineTo(CPoint((CCoord)std::lround(x + width - (REAL)offset.h), uy));
-        frameColor = keep;
-    }
+    if (fontStyle & kUnderlineFace)
+        underlineText(*this, x, width, top + f.ascent());
 }
-
-COffscreenContext::COffscreenContext(CFrame* frame, long width, long height, const CColor backgroundColor)
-    : CDrawContext(frame, nullptr)
-{
-    target = new CBitmap(width, height);
-    cr = newGraphics(target);
-    if (!cr)
-        return;
-    clipRect = CRect(0, 0, target->getWidth(), target->getHeight());
-    applyClip();
-    if (backgroundColor.alpha != 0) {
-        CColor keep = fillColor;
-        fillColor = backgroundColor;
-        fillRect(clipRect);
-        fillColor = keep;
-    }
-}
-
-COffscreenContext::COffscreenContext(CBitmap* bitmap) : CDrawContext(nullptr, bitmap) {}
-
-void COffscreenContext::copyFrom(CDrawContext* destination, CRect destRect, CPoint srcOffset)
-{
-    if (!destination || !target)
-        return;
-    if (cr)
-        G(cr)->Flush(FlushIntentionSync);
-    target->draw(destination, destRect, srcOffset);
-}
-

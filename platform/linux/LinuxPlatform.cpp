@@ -24,7 +24,6 @@ const char* const kVendorFolder = "Kestrune Data/";
 const char* const kCheckFile = "installCheck";
 const char* const kLockFile = "installLock";
 const char* const kBackupFolder = "_Backup/";
-const int kBackupAttempts = 1000;
 
 // Where each part of the factory tree goes.
 const char* const kFactoryData = "Kestrune Data/Tessarine/";
@@ -266,7 +265,7 @@ bool LinuxPlatform::backUp(const std::string& target, const std::string& relativ
 {
     const std::string from = backupFolderName(previous.hasVersion, previous.version);
     std::string error = "every backup name is taken";
-    for (int attempt = 1; attempt <= kBackupAttempts; ++attempt) {
+    for (int attempt = 1; attempt <= kBackupFolderAttempts; ++attempt) {
         const std::string backup = dest + kBackupFolder + backupFolderCandidate(from, attempt) + "/" + relative;
         if (Files::exists(backup))
             continue;

@@ -14,7 +14,6 @@ const char* const kCheckFile = "installCheck.plist";
 const char* const kLockFile = "installLock";
 const char* const kVersionKey = "installVersion";
 const char* const kRsync = "/usr/bin/rsync";
-const int kBackupAttempts = 1000;
 
 bool isAbsolute(const std::string& path)
 {
@@ -154,7 +153,7 @@ MacPlatform::Copy MacPlatform::installResources(const std::string& sub, const st
     // copies become writable by the user, as the bundle's files are
     // read-only.
     std::string backup;
-    for (int attempt = 1; attempt <= kBackupAttempts && backup.empty(); ++attempt) {
+    for (int attempt = 1; attempt <= kBackupFolderAttempts && backup.empty(); ++attempt) {
         const std::string candidate = "_Backup/" + backupFolderCandidate(backupName, attempt);
         if (!system_.fileExists(dest + candidate))
             backup = candidate;

@@ -246,6 +246,96 @@ TEST(DrawContext, TextThatIsNoUtf8IsDrawnAsLatin1AndDrawingGoesOn)
     EXPECT_COLOR(pixel(&frame, 30, 15), kRed);
 }
 
+// Text stands where its alignment puts it, the same on every backend, and
+// an underline runs in the font colour just below the letters.
+TEST(DrawContext, TextIsAlignedAndUnderlined)
+{
+    LeakCheck leaks;
+    // The ink of "WW" drawn into a frame of its own: its columns and rows,
+    // and a row of the font colour as wide as the text.
+    struct Ink {
+        CCoord first = 1000, last = -1, top = -1, bottom = -1, fullRow = -1;
+    };
+    auto draw = [](CHoriTxtAlign align, long style) {
+        CFrame frame(CRect(0, 0, 100, 30), kHeadlessWindow, nullptr);
+        CDrawContext* c = frame.createDrawContext();
+        c->setFont(kNormalFont, 16, style);
+        c->setFontColor(kRed);
+        const CCoord width = c->getStringWidth("WW");
+        c->drawString("WW", CRect(0, 0, 100, 30), false, align);
+        c->forget();
+        EXPECT_GT(width, 10);
+        Ink ink;
+        for (CCoord y = 0; y < 30; y++) {
+            CCoord run = 0;
+            for (CCoord x = 0; x < 100; x++) {
+                const CColor p = pixel(&frame, x, y);
+                if (p.alpha == 0)
+                    continue;
+                ink.first = std::min(ink.first, x);
+                ink.last = std::max(ink.last, x);
+                if (ink.top < 0)
+                    ink.top = y;
+                ink.bottom = y;
+                run += p.red == 255 && p.alpha == 255;
+            }
+            if (run >= width - 1)
+                ink.fullRow = y;
+        }
+        return ink;
+    };
+    const Ink left = draw(kLeftText, 0);
+    EXPECT_LE(left.first, 3);
+    EXPECT_LT(left.last, 50);
+    EXPECT_NEAR((left.top + left.bottom) / 2.0, 15, 5) << "centred vertically";
+    EXPECT_EQ(left.fullRow, -1);
+    const Ink right = draw(kRightText, 0);
+    EXPECT_GE(right.last, 96);
+    EXPECT_GT(right.first, 50);
+    const Ink centre = draw(kCenterText, 0);
+    EXPECT_NEAR((centre.first + centre.last) / 2.0, 50, 2.5);
+    const Ink underlined = draw(kLeftText, kUnderlineFace);
+    EXPECT_GT(underlined.fullRow, left.bottom) << "the underline runs just below the letters";
+    EXPECT_LE(underlined.fullRow, left.bottom + 4);
+}
+
+// An off-screen context starts filled with its background and is copied
+// from an offset; drawing into a keyed bitmap through a context of its own
+// keys the new pixels.
+TEST(DrawContext, OffscreenContextsFillCopyAndRekeyTheirBitmap)
+{
+    LeakCheck leaks;
+    CFrame frame(CRect(0, 0, 40, 10), kHeadlessWindow, nullptr);
+    CDrawContext* c = frame.createDrawContext();
+    {
+        COffscreenContext off(&frame, 10, 10, kBlue);
+        EXPECT_EQ(off.getWidth(), 10);
+        off.setFillColor(kRed);
+        off.fillRect(CRect(2, 2, 4, 4));
+        off.copyFrom(c, CRect(0, 0, 10, 10));
+        off.copyFrom(c, CRect(10, 0, 15, 5), CPoint(2, 2));
+    }
+    CBitmap* b = makeBitmap(10, 10, [](int, int) { return CColor{0, 255, 0, 255}; });
+    b->setTransparentColor(kGreenCColor);
+    b->draw(c, CRect(20, 0, 30, 10)); // all keyed away
+    {
+        COffscreenContext into(b);
+        into.setFillColor(kBlue);
+        into.fillRect(CRect(0, 0, 5, 10));
+    }
+    b->draw(c, CRect(30, 0, 40, 10));
+    b->forget();
+    c->forget();
+    EXPECT_COLOR(pixel(&frame, 0, 0), kBlue) << "the background";
+    EXPECT_COLOR(pixel(&frame, 3, 3), kRed);
+    EXPECT_COLOR(pixel(&frame, 4, 4), kBlue);
+    EXPECT_COLOR(pixel(&frame, 10, 0), kRed) << "copied from the offset";
+    EXPECT_COLOR(pixel(&frame, 12, 2), kBlue);
+    EXPECT_COLOR(pixel(&frame, 25, 5), (CColor{0, 0, 0, 0}));
+    EXPECT_COLOR(pixel(&frame, 32, 5), kBlue) << "the new pixels are drawn";
+    EXPECT_COLOR(pixel(&frame, 37, 5), (CColor{0, 0, 0, 0})) << "and the key still holds";
+}
+
 TEST(Bitmap, AlphaColourKeyAndOffsets)
 {
     LeakCheck leaks;

@@ -1,7 +1,7 @@
 // The system body the Mac logic tests run on: the POSIX body in the main
 // build, the Cocoa body (over GNUstep) in the build with TESSARINE_COCOA.
 // Both offer the same knobs (the bundle, the user's answers) and records
-// (log lines, tasks, alerts, dialogs, workspace requests).
+// (log lines, tasks, alerts, dialogs, workspace requests): MacSystemRecords.
 #pragma once
 
 #include "TestFolder.h"

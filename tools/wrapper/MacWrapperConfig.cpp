@@ -14,6 +14,7 @@
 // "check" compares the files in OUT_DIR with what would be written and
 // fails, naming each stale file, when they differ.
 #include "ParamTable.h"
+#include "PlistText.h"
 #include "xmlReader.h"
 
 #include <algorithm>
@@ -45,20 +46,6 @@ const struct {
     {"CanDoMonoIO", false},
 };
 
-std::string xmlEscaped(const std::string& s)
-{
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 // A name on one line: tabs and line ends would split it.
 std::string oneLine(const std::string& s)
 {
@@ -76,9 +63,7 @@ std::string infoPlist()
     s << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
          "<plist version=\"1.0\">\n<dict>\n";
-    const auto entry = [&s](const char* key, const std::string& value) {
-        s << "\t<key>" << key << "</key>\n\t<string>" << xmlEscaped(value) << "</string>\n";
-    };
+    const auto entry = [&s](const char* key, const std::string& value) { s << plistStringEntry(key, value); };
     entry("CFBundleDevelopmentRegion", "English");
     entry("CFBundleExecutable", "Tessarine");
     entry("CFBundleIdentifier", TESSARINE_BUNDLE_IDENTIFIER);

@@ -19,24 +19,7 @@ public:
     // bundle; its settings are kept in the preferences domain of that name.
     explicit CocoaSystem(std::string bundleIdentifier);
 
-    bool bundle(std::string& resourcePath, std::string& version) override;
-    std::string applicationSupportFolder() override;
-    std::string libraryFolder() override;
-    bool fileExists(const std::string& path) override;
-    bool isDirectory(const std::string& path) override;
-    bool createDirectories(const std::string& path, std::string& error) override;
-    bool readDictionary(const std::string& path, std::map<std::string, std::string>& entries) override;
-    bool writeDictionaryAtomically(const std::string& path, const std::map<std::string, std::string>& entries) override;
-    int runTask(const std::string& tool, const std::vector<std::string>& arguments) override;
-    bool readPreference(const std::string& key, std::string& value) override;
-    bool writePreference(const std::string& key, const std::string& value) override;
-    void log(const std::string& line) override;
-    bool isMainThread() override;
-    void runOnMainThread(std::function<void()> job) override;
-    bool runAlert(const std::string& message, const std::string& informativeText, bool yesNo) override;
-    bool runFileDialog(const FileDialogRequest& request, std::vector<std::string>& chosen) override;
-    bool openURL(const std::string& address) override;
-    bool showFolder(const std::string& path) override;
+    MAC_SYSTEM_OVERRIDES
 
     const std::string& bundleIdentifier() const { return identifier_; }
 

@@ -2,24 +2,11 @@
 
 #include "ChildProcess.h"
 #include "Files.h"
+#include "PlistText.h"
 
 #include <cstring>
 
 namespace {
-
-std::string escaped(const std::string& s)
-{
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 std::string unescaped(const std::string& s)
 {
@@ -114,17 +101,14 @@ bool PosixMacSystem::writeDictionaryAtomically(const std::string& path, const st
     ++dictionaryWrites;
     std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
     for (const auto& entry : entries)
-        text += "\t<key>" + escaped(entry.first) + "</key>\n\t<string>" + escaped(entry.second) + "</string>\n";
+        text += plistStringEntry(entry.first, entry.second);
     text += "</dict>\n</plist>\n";
     return Files::writeAtomically(path, text);
 }
 
 int PosixMacSystem::runTask(const std::string& tool, const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> argv{tool};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    tasks.push_back(argv);
-    return ChildProcess::run(argv);
+    return ChildProcess::run(recordTask(tool, arguments));
 }
 
 bool PosixMacSystem::readPreference(const std::string& key, std::string& value)
@@ -144,8 +128,7 @@ bool PosixMacSystem::writePreference(const std::string& key, const std::string& 
 
 void PosixMacSystem::log(const std::string& line)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    logLines.push_back(line);
+    recordLogLine(line);
 }
 
 bool PosixMacSystem::isMainThread()
@@ -172,7 +155,7 @@ void PosixMacSystem::runPendingJobs()
 
 bool PosixMacSystem::runAlert(const std::string& message, const std::string& informativeText, bool yesNo)
 {
-    alerts.push_back({message, informativeText, yesNo});
+    alerts.push_back({message, informativeText, yesNo, {}});
     return alertAnswer;
 }
 

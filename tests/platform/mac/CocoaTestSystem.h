@@ -1,5 +1,5 @@
 // The Cocoa body as the Mac logic tests drive it, with the knobs and records
-// of PosixMacSystem. The calls that reach the system stay real (the bundle
+// the POSIX body has too (MacSystemRecords). The calls that reach the system stay real (the bundle
 // lookup, the user-domain folders, the property lists, NSTask, the
 // preferences); what would wait for the user or start another program is
 // recorded from the Cocoa object the body built: the NSAlert, the save or
@@ -7,51 +7,30 @@
 #pragma once
 
 #include "CocoaSystem.h"
+#include "MacSystemRecords.h"
 #include "TestFolder.h"
 
-#include <mutex>
-
-class CocoaTestSystem : public CocoaSystem {
+class CocoaTestSystem : public CocoaSystem, public MacSystemRecords {
 public:
     // home: macTestHome(), the user domain of the whole test process.
     explicit CocoaTestSystem(const std::string& home);
 
-    // The bundle the plug-in is found in: a bundle made on disk from these
-    // at each lookup (Info.plist beside the Resources folder), opened as a
-    // host opens a plug-in's bundle, and released afterwards. A resource
-    // folder that is not absolute makes no bundle.
-    bool bundlePresent = true;
-    std::string bundleResources;
-    std::string bundleVersion;
-
-    struct Alert {
-        std::string message, informativeText;
-        bool yesNo;
-        std::vector<std::string> buttons;
-    };
+    // The save and open panels the body built, as the user would see them.
     struct Panel {
         bool open;
         std::string title, nameField, directory;
         std::vector<std::string> fileTypes;
     };
-    std::vector<std::string> logLines;
-    std::vector<Alert> alerts;
-    std::vector<std::vector<std::string>> tasks;
-    std::vector<FileDialogRequest> dialogs;
     std::vector<Panel> panels;
-    std::vector<std::string> openedURLs;
-    std::vector<std::string> shownFolders;
-    int dictionaryWrites = 0;
-
-    bool alertAnswer = true;
-    bool dialogAnswer = false;
-    std::vector<std::string> dialogChoice;
-    bool workspaceAnswer = true;
 
     // Runs the main thread's run loop until the jobs other threads left for
     // it have run (at most a second).
     void runPendingJobs();
 
+    // The bundle made on disk from bundlePresent, bundleResources and
+    // bundleVersion at each lookup (Info.plist beside the Resources folder),
+    // opened as a host opens a plug-in's bundle, and released afterwards. A
+    // resource folder that is not absolute makes no bundle.
     bool bundle(std::string& resourcePath, std::string& version) override;
     bool writeDictionaryAtomically(const std::string& path, const std::map<std::string, std::string>& entries) override;
     int runTask(const std::string& tool, const std::vector<std::string>& arguments) override;
@@ -63,9 +42,6 @@ protected:
     NSArray* runModalPanel(NSSavePanel* panel) override;
     BOOL workspaceOpenURL(NSURL* url) override;
     BOOL workspaceShowFolder(NSString* path) override;
-
-private:
-    std::mutex mutex_; // the log is written from any thread
 };
 
 // The user domain of the test process: a scratch home whose GNUstep

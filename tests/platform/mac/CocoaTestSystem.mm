@@ -84,9 +84,7 @@ bool CocoaTestSystem::writeDictionaryAtomically(const std::string& path, const s
 
 int CocoaTestSystem::runTask(const std::string& tool, const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> argv{tool};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    tasks.push_back(argv);
+    recordTask(tool, arguments);
     return CocoaSystem::runTask(tool, arguments);
 }
 
@@ -105,8 +103,7 @@ void CocoaTestSystem::runPendingJobs()
 
 void CocoaTestSystem::writeLog(NSString* line)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    logLines.push_back(str(line));
+    recordLogLine(str(line));
 }
 
 NSInteger CocoaTestSystem::runModalAlert(NSAlert* alert)
