@@ -14,6 +14,15 @@ namespace readat_detail {
 // before the fraction, and the fraction t. A non-finite or absurd d (beyond
 // +-1e9 samples) reads at the write position instead of converting out of
 // range.
+//
+// A delay longer than the ring plus the write index leaves the position
+// negative after the ring size is added once; truncated toward zero, its
+// fraction t is then negative and the cubic extrapolates before its first
+// point. Down to t = -0.5 that stays within gain 1 at every frequency, but
+// below it the gain at the Nyquist frequency is |1 - 6t^2 + 4t^3| (up to 9),
+// and a string loop reading there grows without bound. Only there the read
+// moves to the segment the position lies in (one point earlier, t + 1);
+// every read with t >= -0.5 is unchanged.
 inline int32_t position(int32_t mask, int32_t writeIndex, double d, double& t)
 {
     double x = writeIndex - d;
@@ -23,6 +32,10 @@ inline int32_t position(int32_t mask, int32_t writeIndex, double d, double& t)
         x = writeIndex;
     int32_t i = (int32_t)x;
     t = x - i;
+    if (t < -0.5) {
+        i -= 1;
+        t += 1.0;
+    }
     return i;
 }
 

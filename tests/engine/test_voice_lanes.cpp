@@ -188,6 +188,9 @@ const LanePatch kPatches[] = {
     {"LfoOneShots", 44100.f, [](VoiceRig& r) { lfoRouted(r, 2); }},
     {"LfoOneShotInverted", 48000.f, [](VoiceRig& r) { lfoRouted(r, 3); }},
     {"LfoMeans", 44100.f, [](VoiceRig& r) { lfoRouted(r, 5); }},
+    // The strings an octave down at 192 kHz: the low notes' periods exceed
+    // the ring, and their reads wrap to fractions below and above -0.5.
+    {"WrappedLowStrings", 192000.f, [](VoiceRig& r) { hornSounding(r); r[28] = 0.f; r[29] = 0.7f; r.derive(); }},
     // Short envelopes: voices end in release and through the follower.
     {"ShortNotes", 44100.f,
      [](VoiceRig& r) { hornSounding(r); r[47] = 0.f; r[48] = 0.05f; r[49] = 0.f; r[50] = 0.05f; r[79] = 0.05f; }},

@@ -84,3 +84,43 @@ TEST(HighRates, APhraseSoundsAsLoudAtEveryRateAndStaysBelowFullScale)
         }
     }
 }
+
+TEST(HighRates, ALowStringNoteDecaysAt192kHz)
+{
+    // A string tuned an octave and a semitone below note 33: at 192 kHz its
+    // period (14794 voice samples) is longer than the ring, and the read's
+    // position, wrapped once, keeps a fraction of -0.958. Read there the
+    // cubic raised the top of the band ninefold and the note grew to full
+    // scale in a tenth of a second.
+    using namespace ParamIds;
+    const float rate = 192000.f;
+    auto host = openPlugin(rate, 512);
+    ASSERT_TRUE(host);
+    for (int id = 0; id < 178; id++)
+        if (paramHasDefault(id))
+            host->setParameter(id, paramDefault(id));
+    const std::pair<int, float> patch[] = {
+        {kStringGain, 0.8f}, {kPluckGain, 0.55f}, {kPluckSymm, 0.2f}, {kPluckWidth, 0.3f}, {kPluckFloor, 0.45f},
+        {kNoiseString, 0.15f}, {kStringLp, 0.72f}, {kStringKtk, 0.35f}, {kEnvD, 0.7f}, {kEnvS, 0.25f},
+        {kEnvR, 0.3f}, {kStringFine, 0.5f}, {kMasterGain, 0.8f},
+    };
+    for (auto [id, v] : patch)
+        host->setParameter(id, v);
+    settle(*host, (int64_t)rate, 512);
+    const int64_t frames = (int64_t)rate;
+    const Rendered r = renderBlocks(*host, frames, 512, [](int64_t pos, int, MidiBlock& midi) {
+        if (pos == 0)
+            midi.add(0, 0x90, 33, 100);
+    });
+    ASSERT_TRUE(r.finite());
+    EXPECT_LT(r.peak(), 0.6);
+    // It decays: the last tenth of the second is quieter than the second.
+    auto peakIn = [&](double from, double to) {
+        Rendered part;
+        part.left.assign(r.left.begin() + (int64_t)(from * rate), r.left.begin() + (int64_t)(to * rate));
+        part.right.assign(r.right.begin() + (int64_t)(from * rate), r.right.begin() + (int64_t)(to * rate));
+        return part.peak();
+    };
+    EXPECT_GT(peakIn(0.1, 0.2), 0.05);
+    EXPECT_LT(peakIn(0.9, 1.0), 0.7 * peakIn(0.1, 0.2));
+}
