@@ -11,10 +11,13 @@
 #include <memory>
 #include <vector>
 
+#include "ParamId.h"
 #include "VoiceLanes.h"
 #include "VoicePatch.h"
 
 namespace {
+
+using namespace ParamIds;
 
 constexpr int kVoices = 11;
 constexpr int32_t kTicks = 16000;
@@ -149,17 +152,17 @@ struct LanePatch {
 
 void hornSounding(VoiceRig& r)
 {
-    r[20] = 0.8f;
-    r[21] = 0.5f;
-    r[37] = 0.3f;
-    r[16] = 0.4f;
+    r[kLipsPe] = 0.8f;
+    r[kLipsBr] = 0.5f;
+    r[kHornBr] = 0.3f;
+    r[kNoiseHorn] = 0.4f;
 }
 
 void lfoRouted(VoiceRig& r, int mode)
 {
     hornSounding(r);
-    r[0] = 0.7f;
-    r[3] = 0.6f;
+    r[kLfo1Rate] = 0.7f;
+    r[kLfo2Rate] = 0.6f;
     for (int id = 60; id <= 77; id++)
         r[id] = 0.3f;
     r.derive();
@@ -170,30 +173,30 @@ void lfoRouted(VoiceRig& r, int mode)
 
 const LanePatch kPatches[] = {
     {"HornSounding", 44100.f, hornSounding},
-    {"LipsSoftClipParabolic", 48000.f, [](VoiceRig& r) { hornSounding(r); r[20] = 0.3f; r[41] = 0.4f; }},
+    {"LipsSoftClipParabolic", 48000.f, [](VoiceRig& r) { hornSounding(r); r[kLipsPe] = 0.3f; r[kHornSm] = 0.4f; }},
     {"CoupledStiffSaSmoothed", 44100.f,
-     [](VoiceRig& r) { hornSounding(r); r[32] = 1.f; r[92] = 0.4f; r[93] = 1.f; r[41] = 0.7f; r[26] = 0.5f; }},
-    {"SineWaveCubicClip", 96000.f, [](VoiceRig& r) { hornSounding(r); r[95] = 0.5f; r[41] = 0.1f; r.derive(); }},
-    {"RampWave", 44100.f, [](VoiceRig& r) { r[95] = 0.96f; r.derive(); }},
+     [](VoiceRig& r) { hornSounding(r); r[kStringCp] = 1.f; r[kStringStiffness] = 0.4f; r[kSaAlgo] = 1.f; r[kHornSm] = 0.7f; r[kStringLp] = 0.5f; }},
+    {"SineWaveCubicClip", 96000.f, [](VoiceRig& r) { hornSounding(r); r[kWaveToNoise] = 0.5f; r[kHornSm] = 0.1f; r.derive(); }},
+    {"RampWave", 44100.f, [](VoiceRig& r) { r[kWaveToNoise] = 0.96f; r.derive(); }},
     {"ClippedWaveAmBoost", 44100.f,
-     [](VoiceRig& r) { hornSounding(r); r[95] = 0.945f; r[90] = 1.f; r[17] = 0.7f; r.derive(); }},
+     [](VoiceRig& r) { hornSounding(r); r[kWaveToNoise] = 0.945f; r[kLipsMoreAm] = 1.f; r[kLipsAm1] = 0.7f; r.derive(); }},
     {"SubOscInversions", 48000.f,
      [](VoiceRig& r) {
          r.p.subOscOn = 1;
-         r[31] = 1.f; r[42] = 1.f; r[36] = 0.5f; r[30] = 0.5f; r[46] = 0.3f; r[89] = 1.f;
+         r[kStringWi] = 1.f; r[kHornWi] = 1.f; r[kStringXm] = 0.5f; r[kStringSm] = 0.5f; r[kHornXm] = 0.3f; r[kStringDc] = 1.f;
      }},
     {"PluckTrimStringOnly", 44100.f,
-     [](VoiceRig& r) { r[43] = 0.f; r[10] = 0.8f; r[27] = 0.5f; r[7] = 0.4f; r[8] = 0.3f; r[9] = 0.2f; r[85] = 0.5f; }},
-    {"LoopHighpass", 44100.f, [](VoiceRig& r) { hornSounding(r); r[27] = 0.5f; r[46] = 0.2f; r[38] = 0.5f; }},
+     [](VoiceRig& r) { r[kHornGain] = 0.f; r[kPluckGain] = 0.8f; r[kStringHp] = 0.5f; r[kPluckSymm] = 0.4f; r[kPluckWidth] = 0.3f; r[kPluckFloor] = 0.2f; r[kPluckRand] = 0.5f; }},
+    {"LoopHighpass", 44100.f, [](VoiceRig& r) { hornSounding(r); r[kStringHp] = 0.5f; r[kHornXm] = 0.2f; r[kHornLp] = 0.5f; }},
     {"LfoOneShots", 44100.f, [](VoiceRig& r) { lfoRouted(r, 2); }},
     {"LfoOneShotInverted", 48000.f, [](VoiceRig& r) { lfoRouted(r, 3); }},
     {"LfoMeans", 44100.f, [](VoiceRig& r) { lfoRouted(r, 5); }},
     // The strings an octave down at 192 kHz: the low notes' periods exceed
     // the ring, and their reads wrap to fractions below and above -0.5.
-    {"WrappedLowStrings", 192000.f, [](VoiceRig& r) { hornSounding(r); r[28] = 0.f; r[29] = 0.7f; r.derive(); }},
+    {"WrappedLowStrings", 192000.f, [](VoiceRig& r) { hornSounding(r); r[kStringCoarse] = 0.f; r[kStringFine] = 0.7f; r.derive(); }},
     // Short envelopes: voices end in release and through the follower.
     {"ShortNotes", 44100.f,
-     [](VoiceRig& r) { hornSounding(r); r[47] = 0.f; r[48] = 0.05f; r[49] = 0.f; r[50] = 0.05f; r[79] = 0.05f; }},
+     [](VoiceRig& r) { hornSounding(r); r[kEnvA] = 0.f; r[kEnvD] = 0.05f; r[kEnvS] = 0.f; r[kEnvR] = 0.05f; r[kLipsR] = 0.05f; }},
 };
 
 } // namespace

@@ -26,45 +26,46 @@ inline void makeFile(const std::string& path)
     }
 }
 
+// Calls visit(name, isFolder) for each entry of a folder (ending in a
+// backslash), "." and ".." left out.
+template <class Visit>
+inline void forEachEntry(const std::string& folder, Visit visit)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::string name = found.cFileName;
+        if (name != "." && name != "..")
+            visit(name, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
 // Copies every file and folder inside `from` into `to` (both ending in a
 // backslash), leaving out the files whose names end in `skipped`.
 inline void copyFolder(const std::string& from, const std::string& to, const std::string& skipped = "")
 {
     makeFolder(to.substr(0, to.size() - 1));
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((from + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        const std::string name = found.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+    forEachEntry(from, [&](const std::string& name, bool isFolder) {
+        if (isFolder)
             copyFolder(from + name + "\\", to + name + "\\", skipped);
         else if (skipped.empty() || name.size() < skipped.size()
                  || name.compare(name.size() - skipped.size(), skipped.size(), skipped) != 0)
             CopyFileA((from + name).c_str(), (to + name).c_str(), FALSE);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+    });
 }
 
 // Removes a folder (ending in a backslash) with everything in it.
 inline void removeFolder(const std::string& folder)
 {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = found.cFileName;
-            if (name == "." || name == "..")
-                continue;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                removeFolder(folder + name + "\\");
-            else
-                DeleteFileA((folder + name).c_str());
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
+    forEachEntry(folder, [&](const std::string& name, bool isFolder) {
+        if (isFolder)
+            removeFolder(folder + name + "\\");
+        else
+            DeleteFileA((folder + name).c_str());
+    });
     RemoveDirectoryA(folder.c_str());
 }
 

@@ -64,15 +64,10 @@ std::string lowerCase(std::string text)
 std::vector<std::string> filesIn(const std::string& folder)
 {
     std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.push_back(found.cFileName);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+    forEachEntry(folder, [&](const std::string& name, bool isFolder) {
+        if (!isFolder)
+            names.push_back(name);
+    });
     return names;
 }
 
@@ -210,31 +205,27 @@ double differingShare(const Pixels& a, const Pixels& b, int tolerance)
     return (double)differing / (double)a.argb.size();
 }
 
-// The factory skins' controls, read from their skin files: the place of
-// the knob of a parameter (its constants resolved).
-struct Place {
-    int x = -1, y = -1, size = 0;
-};
-Place knobOf(const std::string& skin, int id)
-{
-    const std::string xml = readFile(g_folder + skin + "\\skin.xml");
-    Place place;
-    std::smatch m;
-    if (!std::regex_search(xml, m, std::regex("\\bKNOB=(\\d+)")))
-        return place;
-    place.size = std::stoi(m[1]);
-    const std::regex knob("<knob x=\"(\\d+)\" y=\"(\\d+)\" w=\"KNOB\" h=\"KNOB\" id=\"" + std::to_string(id) + "\"");
-    if (std::regex_search(xml, m, knob)) {
-        place.x = std::stoi(m[1]);
-        place.y = std::stoi(m[2]);
-    }
-    return place;
-}
-
-// The place of a skin's selector.
+// The factory skins' controls, read from their skin files: where a
+// parameter's knob (its size the skin's constant KNOB) and the skin
+// selector stand.
 struct Box {
     int x = -1, y = -1, w = 0, h = 0;
 };
+Box knobOf(const std::string& skin, int id)
+{
+    const std::string xml = readFile(g_folder + skin + "\\skin.xml");
+    Box box;
+    std::smatch m;
+    if (!std::regex_search(xml, m, std::regex("\\bKNOB=(\\d+)")))
+        return box;
+    box.w = box.h = std::stoi(m[1]);
+    const std::regex knob("<knob x=\"(\\d+)\" y=\"(\\d+)\" w=\"KNOB\" h=\"KNOB\" id=\"" + std::to_string(id) + "\"");
+    if (std::regex_search(xml, m, knob)) {
+        box.x = std::stoi(m[1]);
+        box.y = std::stoi(m[2]);
+    }
+    return box;
+}
 Box selectorOf(const std::string& skin)
 {
     const std::string xml = readFile(g_folder + skin + "\\skin.xml");
@@ -321,7 +312,7 @@ TEST_F(WindowsEditor, ADraggedKnobAutomatesItsParameter)
 {
     auto host = load("tessarine_vst.dll");
     ASSERT_TRUE(host);
-    const Place knob = knobOf("Slate", ParamIds::kLfo1Rate);
+    const Box knob = knobOf("Slate", ParamIds::kLfo1Rate);
     ASSERT_GE(knob.x, 0) << "no knob of the first LFO's rate in the skin";
     host->setParameter(ParamIds::kLfo1Rate, 0.1f);
     int32_t w = 0, h = 0;
@@ -332,7 +323,7 @@ TEST_F(WindowsEditor, ADraggedKnobAutomatesItsParameter)
     HWND editor = FindWindowExW(static_cast<HWND>(window.parent()), nullptr, L"TessarineFrame", nullptr);
     ASSERT_NE(editor, nullptr);
     host->clearRecords();
-    const int x = knob.x + knob.size / 2, y = knob.y + knob.size / 2;
+    const int x = knob.x + knob.w / 2, y = knob.y + knob.h / 2;
     SendMessageW(editor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     for (int step = 1; step <= 4; step++)
         SendMessageW(editor, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + step * 5, y - step * 10));
