@@ -28,17 +28,24 @@ struct ElementAttributes {
     {
         char text[256];
         snprintf(text, sizeof text, format, tag, name);
+        report(text);
+    }
+    void report(const char* text)
+    {
         MessageBox(0, text, "Skin Error", 0);
         ok = false;
     }
     void calculationError(const char* tag) { error("Error calculating value of tag %s for object %s", tag); }
 
-    // Controls go into the frame, which the background makes.
+    // Controls go into the frame, which the background makes: an element
+    // before it (or in a skin without one) has nowhere to go.
     bool needFrame(bool haveFrame)
     {
         if (haveFrame)
             return true;
-        error("Missing tag %s for object %s", "background");
+        char text[256];
+        snprintf(text, sizeof text, "Element %s comes before the background: background must be the first element", name);
+        report(text);
         return false;
     }
 

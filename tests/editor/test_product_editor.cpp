@@ -262,7 +262,7 @@ TEST_F(ProductEditorTest, ProductElementsAreBuiltOrDroppedWithTheirMessageAndThe
         {"tuning bars without base", "<Tuning x=\"1\" y=\"1\" w=\"100\" h=\"40\" id=\"11000\" count=\"37\"/>",
          {"Skin Error|Missing tag base for object Tuning"}, nullptr},
         {"a product element before the background", "!<PluckDisplay x=\"1\" y=\"1\" w=\"50\" h=\"40\" id=\"7\"/>",
-         {"Skin Error|Missing tag background for object PluckDisplay"}, nullptr},
+         {"Skin Error|Element PluckDisplay comes before the background: background must be the first element"}, nullptr},
     };
     for (const ProductElementCase& c : cases) {
         SCOPED_TRACE(c.what);

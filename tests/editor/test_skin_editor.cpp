@@ -140,9 +140,9 @@ TEST_F(SkinEditorTest, BrokenElementsAreDroppedWithTheirMessageAndTheRestOpens)
          true, 0, {"Skin Error|Error calculating value of tag len for object slider"}},
         {"a control before the background", "!<knob x=\"1\" y=\"1\" w=\"9\" h=\"9\" id=\"1\"/><background filename=\"back.png\"/>"
          "<knob x=\"1\" y=\"1\" w=\"9\" h=\"9\" id=\"1\"/>",
-         true, 1, {"Skin Error|Missing tag background for object knob"}},
+         true, 1, {"Skin Error|Element knob comes before the background: background must be the first element"}},
         {"no background at all", "!<knob x=\"1\" y=\"1\" w=\"9\" h=\"9\" id=\"1\"/>", false, 0,
-         {"Skin Error|Missing tag background for object knob"}},
+         {"Skin Error|Element knob comes before the background: background must be the first element"}},
         {"a background that does not load", "!<background filename=\"nothing.png\"/>", false, 0,
          {"Bitmap not found|nothing.png"}},
         {"an unknown element says nothing", "<gadget x=\"1\"/>", true, 0, {}},
