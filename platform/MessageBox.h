@@ -25,12 +25,20 @@ using Hook = std::function<void(const std::string& text, const std::string& capt
 void install(Hook hook);
 } // namespace MessageBoxRecorder
 
-namespace MessageBoxPresenter {
-// A window system that can show a message modally on the calling thread
-// (the widget kit, while an editor window is open on it) registers here. It
-// returns false when it showed nothing; the message then goes to standard
-// error. Passing null removes it.
-using Presenter = bool (*)(const char* text, const char* caption);
-void install(Presenter presenter);
-} // namespace MessageBoxPresenter
+namespace MessageBoxOwner {
+// A window of the widget kit open on the calling thread (an editor's frame):
+// a message asked for on that thread is shown above it, on its display
+// connection, and the window is redrawn afterwards. Elsewhere, and with no
+// such window, the message gets a window of its own on the display; with no
+// display, or with TESSARINE_MESSAGES=stderr in the environment (hosts and
+// tools that must never wait for a user), it goes to standard error.
+struct Window {
+    void* display;        // the window's connection (an X Display*)
+    unsigned long window; // its X window
+    void (*redraw)(void* context);
+    void* context;        // identifies the window for remove
+};
+void add(const Window& owner);
+void remove(void* context);
+} // namespace MessageBoxOwner
 #endif

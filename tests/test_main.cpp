@@ -26,6 +26,9 @@ int main(int argc, char** argv)
         setenv("XDG_CONFIG_HOME", (std::string(dir) + "/config").c_str(), 1);
         setenv("TESSARINE_TEST_HOME", dir, 1);
     }
+    // A test never waits for a click: the plug-in's messages go to standard
+    // error unless a test of the message window asks for the window.
+    setenv("TESSARINE_MESSAGES", "stderr", 0);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     if (own)

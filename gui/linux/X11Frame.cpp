@@ -2,7 +2,7 @@
 #include "CBitmap.h"
 #include "CFrame.h"
 #include "X11Blit.h"
-#include "X11MessageWindow.h"
+#include "MessageBox.h"
 
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -77,12 +77,22 @@ X11Frame::X11Frame(CFrame* frame, Display* display, Window parent, const CRect& 
                            CopyFromParent, CWBackPixel | CWEventMask, &attributes);
     XMapWindow(display, window);
     XFlush(display);
-    X11MessageWindow::registerFrame(frame, this);
+    // A message asked for on this thread shows above the editor, and the
+    // editor waits for it.
+    MessageBoxOwner::add({display, window, &X11Frame::redrawAfterMessage, this});
+}
+
+void X11Frame::redrawAfterMessage(void* context)
+{
+    // Events of the editor's window were passed over: show it whole again.
+    X11Frame* self = static_cast<X11Frame*>(context);
+    self->frame->invalid();
+    self->present(self->frame->getPicture(), self->frame->getViewSize());
 }
 
 X11Frame::~X11Frame()
 {
-    X11MessageWindow::unregisterFrame(frame);
+    MessageBoxOwner::remove(this);
     if (window)
         XDestroyWindow(display, window);
     unwatchErrors(display);

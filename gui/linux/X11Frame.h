@@ -26,6 +26,7 @@ public:
 
 private:
     void handle(XEvent& event);
+    static void redrawAfterMessage(void* context);
 
     CFrame* frame;
     Display* display;

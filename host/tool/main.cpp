@@ -65,7 +65,9 @@ const char* const kUsage =
     "      X display, or with --headless), idles it N times 10 ms apart (default 20),\n"
     "      closes it, and does all that --cycles times (default 1) in the same window;\n"
     "      OUT.png receives what the window shows at the last idle. Fails on an X error\n"
-    "  (compare is not in the Windows build)\n";
+    "  (compare is not in the Windows build)\n"
+    "The plug-in's messages go to standard error, never to a window that would wait\n"
+    "for a click; set TESSARINE_MESSAGES=window to see them as the plug-in shows them\n";
 
 int usage()
 {
@@ -641,6 +643,10 @@ int main(int argc, char** argv)
 {
     if (argc < 3)
         return usage();
+#if !defined(_WIN32)
+    // The tool runs unattended: a message window would wait for a user.
+    setenv("TESSARINE_MESSAGES", "stderr", 0);
+#endif
     const std::string command = argv[1];
     if (command == "render")
         return render(argc, argv);

@@ -3,7 +3,8 @@
 // sent through the server, a screenshot read back.
 #include "GuiTestSupport.h"
 #include "MessageBox.h"
-#include "linux/X11MessageWindow.h"
+#include "support/CiSkip.h"
+#include "support/MessageWindow.h"
 #include "support/VirtualDisplay.h"
 
 #include <X11/Xlib.h>
@@ -137,17 +138,34 @@ TEST_F(X11Test, AMenuPopsUpInItsOwnWindowAndTakesAChoice)
     delete frame;
 }
 
-TEST_F(X11Test, AMessageOnTheEditorsThreadIsAModalWindow)
+// On the editor's thread the message shows above the editor and the editor
+// waits; on any other thread, or with no editor at all, it gets a window of
+// its own. Each closes with its OK button.
+TEST_F(X11Test, AMessageIsAModalWindowWithOrWithoutAnEditor)
 {
+    unsetenv("TESSARINE_MESSAGES");
     CFrame* frame = new CFrame(CRect(0, 0, 200, 100), (void*)(uintptr_t)parent, nullptr);
     settle(frame);
-    ASSERT_EQ(std::system("(sleep 0.4; xdotool key Return) &"), 0);
-    EXPECT_TRUE(X11MessageWindow::show("Bitmap not found", "knob.png"));
-    bool shownElsewhere = true;
-    std::thread([&] { shownElsewhere = X11MessageWindow::show("from another thread", "x"); }).join();
-    EXPECT_FALSE(shownElsewhere) << "other threads fall back to standard error";
+    testsupport::SeenMessage onEditor;
+    std::thread user([&] { onEditor = testsupport::answerMessage("knob.png"); });
+    MessageBox(0, "Bitmap not found", "knob.png", 0);
+    user.join();
+    EXPECT_TRUE(onEditor.found && onEditor.closed);
+    EXPECT_GT(onEditor.inkPerLine[0], 0);
+    testsupport::SeenMessage elsewhere;
+    std::thread([&] {
+        std::thread other([&] { elsewhere = testsupport::answerMessage("from another thread"); });
+        MessageBox(0, "text", "from another thread", 0);
+        other.join();
+    }).join();
+    EXPECT_TRUE(elsewhere.found && elsewhere.closed);
     delete frame;
-    EXPECT_FALSE(X11MessageWindow::show("no window", "x"));
+    testsupport::SeenMessage noEditor;
+    std::thread last([&] { noEditor = testsupport::answerMessage("no editor"); });
+    MessageBox(0, "text", "no editor", 0);
+    last.join();
+    EXPECT_TRUE(noEditor.found && noEditor.closed);
+    setenv("TESSARINE_MESSAGES", "stderr", 1);
 }
 
 TEST_F(X11Test, AParentWindowDestroyedBeforeTheFrameIsSurvived)

@@ -10,14 +10,19 @@ seconds=${FUZZ_SECONDS:-60}
 cxx=${FUZZ_CXX:-clang++}
 mkdir -p "$out"
 
+# The platform's message window draws with cairo on X11.
+# shellcheck disable=SC2207
+x11=($(pkg-config --cflags cairo x11))
+# shellcheck disable=SC2207
+libs=($(pkg-config --libs cairo x11))
 flags=(-std=c++17 -g -O1 -ffp-contract=off -fno-fast-math
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
-       -I"$top/engine" -I"$top/editor" -I"$top/vst" -I"$top/platform")
+       -I"$top/engine" -I"$top/editor" -I"$top/vst" -I"$top/platform" "${x11[@]}")
 sources=("$top"/engine/*.cpp "$top"/vst/AudioEffect.cpp "$top"/vst/AudioEffectX.cpp
-         "$top"/platform/linux/MessageBox.cpp "$top"/tests/fuzz/platform_stub.cpp)
+         "$top"/platform/linux/MessageBox.cpp "$top"/platform/linux/X11MessageBox.cpp "$top"/tests/fuzz/platform_stub.cpp)
 
 echo "-- building fuzz_chunk"
-"$cxx" "${flags[@]}" "$top/tests/fuzz/fuzz_chunk.cpp" "${sources[@]}" -lm -o "$out/fuzz_chunk"
+"$cxx" "${flags[@]}" "$top/tests/fuzz/fuzz_chunk.cpp" "${sources[@]}" "${libs[@]}" -lm -lpthread -o "$out/fuzz_chunk"
 
 echo "-- fuzz_chunk for ${seconds}s"
 scratch="$out/corpus-chunk"
