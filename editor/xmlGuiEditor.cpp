@@ -83,6 +83,7 @@ xmlGuiEditor::~xmlGuiEditor()
     guiOpen = false;
     delete frame;
     frame = nullptr;
+    closeUnreadSkin();
 }
 
 void xmlGuiEditor::resetDirtyRing()
@@ -99,6 +100,9 @@ void xmlGuiEditor::beginOpen(void* parentWindow)
     guiOpen = false;
     delete frame;
     frame = nullptr;
+    closeUnreadSkin();
+    skinFaultPath.clear();
+    skinFaultReason.clear();
     backgroundBitmap = nullptr;
     displayLinks.clear();
     updatePairs.clear();
@@ -124,6 +128,11 @@ bool xmlGuiEditor::endOpen(void* parentWindow, bool read)
     // A skin that made no frame (no background, or none that loads) opens
     // nothing.
     const bool built = read && frame != nullptr;
+    if (!built) {
+        if (read)
+            noteSkinFault(nullptr, "It has no background element whose bitmap loads.");
+        showUnreadSkin(parentWindow);
+    }
     if (built && (rect.right != sizeBefore.right || rect.bottom != sizeBefore.bottom)) {
         // A skin of another size: the host is asked to resize its window.
         AudioEffectX* fx = dynamic_cast<AudioEffectX*>(effect);
@@ -154,6 +163,7 @@ void xmlGuiEditor::close()
     guiOpen = false;
     delete frame;
     frame = nullptr;
+    closeUnreadSkin();
     backgroundBitmap = nullptr;
     anyDisp = nullptr;
     displayLinks.clear();
@@ -451,6 +461,8 @@ void xmlGuiEditor::updateHoverText()
 
 void xmlGuiEditor::idle()
 {
+    if (guiOpen && unreadSkinFrame)
+        unreadSkinFrame->idle();
     if (!guiOpen || !frame)
         return;
     drainQueue();

@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <thread>
 
 #include "AEffGUIEditor.h"
@@ -138,6 +139,8 @@ public:
     }
     CBitmap* getBackgroundBitmap() const { return backgroundBitmap; }
     CDisplay* getAnyDisplay() const { return anyDisp; }
+    // The frame that explains a skin that gave no frame (null otherwise).
+    CFrame* getUnreadSkinFrame() const { return unreadSkinFrame; }
     int32_t getWizardCount() const { return wizardCount; }
     const GrowArray<WizardRecord>& getWizardRecords() const { return wizardRecords; }
 
@@ -179,8 +182,16 @@ private:
     void redrawNextDirtyId();
     void updateHoverText();
     void resetDirtyRing();
+    // Why the last reading gave no frame: the skin file and the reason.
+    void noteSkinFault(const char* path, const char* reason);
+    // In place of a blank window: which skin could not be read and how to
+    // choose another.
+    void showUnreadSkin(void* parentWindow);
+    void closeUnreadSkin();
 
     ERect sizeBefore = {0, 0, 0, 0}; // the size the host knew before this open
+    std::string skinFaultPath, skinFaultReason;
+    CFrame* unreadSkinFrame = nullptr;
     OffThreadQueue queue;
     std::atomic<std::thread::id> frameThread{};
 };

@@ -20,4 +20,7 @@ bool exploreDirectory(const char* path);
 // false when the setting is missing or cannot be read or stored.
 bool readSetting(const char* name, std::string& value);
 bool writeSetting(const char* name, const std::string& value);
+// Where the user sets a setting by hand, in words for a message ("the line
+// skin=NUMBER in /home/a/.config/Kestrune/Tessarine.conf").
+std::string settingPlace(const char* name);
 } // namespace Platform

@@ -24,6 +24,8 @@ bool xmlGuiEditor::readXmlGui(void* systemWindow, bool measuringPass)
     if (!tree) {
         backgroundBitmap = nullptr;
         MessageBox(0, helper.xmlPath, "Missing file", 0);
+        noteSkinFault(helper.xmlPath, helper.xmlPath[0] ? "The file is missing, unreadable or not well-formed XML."
+                                                        : "There is no data folder to hold skins.");
         return false;
     }
     const bool read = readSkinTree(tree.get(), helper);
@@ -37,12 +39,14 @@ bool xmlGuiEditor::readXmlGui(void* systemWindow, bool measuringPass)
 bool xmlGuiEditor::readSkinTree(xmltag_tag* tree, CSkinHelper& helper)
 {
     backgroundBitmap = nullptr;
+    noteSkinFault(helper.xmlPath, "");
     xmltag_tag* gui = nullptr;
     for (xmltag_tag* t = tree; t && !gui; t = t->next)
         if (t->name && sameNameIgnoringCase(t->name, "GUI"))
             gui = t;
     if (!gui) {
         MessageBox(0, "<GUI> node missing", "XML error", 0);
+        noteSkinFault(nullptr, "Its root element is not <GUI>.");
         return false;
     }
     CFactoryData data;

@@ -615,6 +615,8 @@ int editorCommand(int argc, char** argv)
     printf("editor: %d x %d, %s\n", width, height, window.isHeadless() ? "headless" : "in a window");
     bool ok = true;
     for (int32_t cycle = 0; cycle < a.cycles && ok; cycle++) {
+        // An editor that reports it did not open (its skin could not be
+        // read) may still show why: its picture is written all the same.
         if (!host->openEditor(window.parent())) {
             error = "the editor did not open";
             ok = false;
@@ -624,10 +626,15 @@ int editorCommand(int argc, char** argv)
             window.pump();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        if (ok && cycle + 1 == a.cycles && !picture.empty() && window.writePng(picture, &error))
-            printf("wrote what the editor shows to %s\n", picture.c_str());
-        else if (ok && cycle + 1 == a.cycles && !picture.empty())
-            ok = false;
+        if ((!ok || cycle + 1 == a.cycles) && !picture.empty()) {
+            std::string writeError;
+            if (window.writePng(picture, &writeError))
+                printf("wrote what the editor shows to %s\n", picture.c_str());
+            else if (ok) {
+                error = writeError;
+                ok = false;
+            }
+        }
         host->closeEditor();
     }
     host->suspend();

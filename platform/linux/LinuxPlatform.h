@@ -43,6 +43,8 @@ public:
     // Per-user settings (name=value lines in a file under the config home).
     bool readSetting(const std::string& name, std::string& value);
     bool writeSetting(const std::string& name, const std::string& value);
+    // The settings file; empty when there is no config home.
+    std::string settingsPath() const;
 
 private:
     enum class Copy { Skipped, Done, Failed };
@@ -54,7 +56,6 @@ private:
                 const InstallRecord& previous);
     bool openWithDesktop(const std::string& target);
     void log(const std::string& line);
-    std::string settingsPath() const;
 
     Config config_;
     std::string dataFolder_;

@@ -91,3 +91,9 @@ bool Platform::writeSetting(const char* name, const std::string& value)
 {
     return name && platform().writeSetting(name, value);
 }
+
+std::string Platform::settingPlace(const char* name)
+{
+    const std::string file = platform().settingsPath();
+    return std::string("the line ") + name + "=NUMBER in " + (file.empty() ? "Kestrune/Tessarine.conf under ~/.config" : file);
+}

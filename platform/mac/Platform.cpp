@@ -42,6 +42,7 @@ bool Platform::launchBrowser(const char* address) { return platform().launchBrow
 bool Platform::exploreDirectory(const char* path) { return platform().exploreDirectory(path); }
 bool Platform::readSetting(const char* name, std::string& value) { return name && platform().readSetting(name, value); }
 bool Platform::writeSetting(const char* name, const std::string& value) { return name && platform().writeSetting(name, value); }
+std::string Platform::settingPlace(const char* name) { return std::string("the preference ") + name + " of the host application"; }
 
 void MessageBoxRecorder::install(Hook hook) { recorder() = std::move(hook); }
 

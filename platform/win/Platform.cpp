@@ -111,6 +111,11 @@ bool Platform::readSetting(const char* name, std::string& value)
     return ok;
 }
 
+std::string Platform::settingPlace(const char* name)
+{
+    return std::string("the registry value ") + name + " under HKEY_CURRENT_USER\\" + kProductKey;
+}
+
 bool Platform::writeSetting(const char* name, const std::string& value)
 {
     HKEY key;

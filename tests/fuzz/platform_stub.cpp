@@ -35,3 +35,7 @@ bool Platform::writeSetting(const char*, const std::string&)
 {
     return false;
 }
+std::string Platform::settingPlace(const char* name)
+{
+    return name;
+}
