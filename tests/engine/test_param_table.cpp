@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ParamTable.h"
+#include "support/CiSkip.h"
 
 #include <cfloat>
 #include <clocale>
@@ -546,7 +547,7 @@ TEST(ParamTable, DecimalPointIsAPointInEveryLocale)
 {
     DecimalCommaLocale comma;
     if (!comma.active())
-        GTEST_SKIP() << "no locale with a decimal comma available";
+        SKIP_UNLESS_CI("no locale with a decimal comma available");
     EXPECT_EQ(display(6, 0.5f), "0.50");
     EXPECT_EQ(display(171, 1.0f), "2950.00  Hz");
     FakeReader r;

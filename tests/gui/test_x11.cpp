@@ -38,9 +38,9 @@ struct X11Test : ::testing::Test {
     void SetUp() override
     {
         if (!server.start())
-            GTEST_SKIP() << "no X display and no Xvfb";
+            SKIP_UNLESS_CI("no X display and no Xvfb");
         if (!onPath("xdotool"))
-            GTEST_SKIP() << "xdotool is not installed";
+            SKIP_UNLESS_CI("xdotool is not installed");
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);
         parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 20, 30, 200, 100, 0, 0, 0);

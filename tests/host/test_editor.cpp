@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "EditorWindow.h"
+#include "support/CiSkip.h"
 #include "HostFixture.h"
 #include "RunTool.h"
 #include "support/VirtualDisplay.h"
@@ -73,7 +74,7 @@ TEST(Editor, OpensAndClosesAHundredTimesInAnXWindowWithoutAnXError)
 {
     testsupport::VirtualDisplay server;
     if (!server.start())
-        GTEST_SKIP() << "no X display and no Xvfb";
+        SKIP_UNLESS_CI("no X display and no Xvfb");
     auto host = openBinary(TESSARINE_PLUGIN_PATH);
     ASSERT_TRUE(host);
     int32_t width = 0, height = 0;
@@ -98,7 +99,7 @@ TEST(Editor, TheToolWritesWhatTheEditorShows)
 {
     testsupport::VirtualDisplay server;
     if (!server.start())
-        GTEST_SKIP() << "no X display and no Xvfb";
+        SKIP_UNLESS_CI("no X display and no Xvfb");
     const std::string png = tempPath("editor.png");
     std::string out;
     ASSERT_EQ(runTool("editor '" + std::string(TESSARINE_PLUGIN_PATH) + "' '" + png + "' --cycles 3", &out), 0)

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "EditorWindow.h"
+#include "support/CiSkip.h"
 #include "HostFixture.h"
 #include "ParamId.h"
 #include "Platform.h"
@@ -163,9 +164,9 @@ protected:
     void SetUp() override
     {
         if (!server.start())
-            GTEST_SKIP() << "no X display and no Xvfb";
+            SKIP_UNLESS_CI("no X display and no Xvfb");
         if (!testsupport::onPath("xdotool"))
-            GTEST_SKIP() << "xdotool is not installed";
+            SKIP_UNLESS_CI("xdotool is not installed");
         skin = GetParam().name;
         ASSERT_TRUE(Platform::writeSetting("skin", number(GetParam().number)));
         host = openPlugin();
@@ -539,9 +540,9 @@ TEST(FactorySkinSwitch, TheSkinSelectorSwitchesBetweenTheFactorySkinsAndTheHostR
 {
     testsupport::VirtualDisplay server;
     if (!server.start())
-        GTEST_SKIP() << "no X display and no Xvfb";
+        SKIP_UNLESS_CI("no X display and no Xvfb");
     if (!testsupport::onPath("xdotool"))
-        GTEST_SKIP() << "xdotool is not installed";
+        SKIP_UNLESS_CI("xdotool is not installed");
     ASSERT_TRUE(Platform::writeSetting("skin", ""));
     struct Restore {
         ~Restore() { Platform::writeSetting("skin", ""); }

@@ -139,9 +139,8 @@ TEST_F(UnreadSkinTest, TheEditorSaysWhichSkinCouldNotBeReadWhyAndHowToChooseAnot
             white += px == 0xffffff;
         EXPECT_LT(white, (int)p.pixels.size() / 100);
         EXPECT_GT(p.brightIn(kTitleTop, kTitleTop + kLine), 50) << "the title";
-        for (int line = 0; line < 6; ++line)
-            if (line != 2)
-                EXPECT_GT(p.brightIn(kLinesTop + line * kLine, kLinesTop + (line + 1) * kLine), 50) << "line " << line;
+        for (int line : {0, 1, 3, 4, 5}) // line 2 is blank
+            EXPECT_GT(p.brightIn(kLinesTop + line * kLine, kLinesTop + (line + 1) * kLine), 50) << "line " << line;
         // The path names the skin that could not be read; the other lines
         // are the same for both skins.
         EXPECT_TRUE(p.differsIn(pictures[1], kLinesTop, kLinesTop + kLine));

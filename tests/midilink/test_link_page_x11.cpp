@@ -2,6 +2,7 @@
 // right click on a control opens it, clicks sent through the server reach
 // its buttons and its fields, and typing through the server stores a link.
 #include "LinkPageFixture.h"
+#include "support/CiSkip.h"
 
 #include <X11/Xlib.h>
 
@@ -19,9 +20,9 @@ protected:
     void SetUp() override
     {
         if (!server.start())
-            GTEST_SKIP() << "no X display and no Xvfb";
+            SKIP_UNLESS_CI("no X display and no Xvfb");
         if (!testsupport::onPath("xdotool"))
-            GTEST_SKIP() << "xdotool is not installed";
+            SKIP_UNLESS_CI("xdotool is not installed");
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);
         // At the screen's corner, so screen and editor coordinates agree.

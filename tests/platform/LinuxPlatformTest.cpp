@@ -1,6 +1,7 @@
 // The Linux platform services: factory install into the user's folders,
 // settings, preset dialogs through zenity or kdialog, and the shell actions.
 #include "ChildProcess.h"
+#include "support/CiSkip.h"
 #include "Files.h"
 #include "InstallRecord.h"
 #include "LinuxPlatform.h"
@@ -270,7 +271,7 @@ TEST_F(LinuxPlatformTest, EmbedStepRefusesAMissingOrEmptyFactoryFolder)
 {
     const std::string cmake = ChildProcess::find("cmake", "/usr/bin:/usr/local/bin:/bin");
     if (cmake.empty())
-        GTEST_SKIP() << "no cmake";
+        SKIP_UNLESS_CI("no cmake");
     const std::string root = home.path() + "factory";
     mkdir(root.c_str(), 0755);
     struct Case {

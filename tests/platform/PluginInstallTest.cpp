@@ -2,6 +2,7 @@
 // factory data; a change of version merges it again, keeping the user's
 // changed files in _Backup.
 #include "ChildProcess.h"
+#include "support/CiSkip.h"
 #include "InstallRecord.h"
 #include "TestFolder.h"
 
@@ -26,7 +27,7 @@ int loadPlugin(const std::string& home)
 TEST(PluginInstall, FreshHomeGetsTheFactoryDataAndAnUpdateKeepsTheUsersChanges)
 {
     if (!isFile(hostTool()))
-        GTEST_SKIP() << "no headless host built";
+        SKIP_UNLESS_CI("no headless host built");
     TestFolder home;
     const std::string data = home.path() + ".local/share/Kestrune Data/Tessarine/";
     const std::string presets = home.path() + ".local/share/Kestrune Data/Presets/Tessarine/";

@@ -18,8 +18,10 @@ inline bool inCi()
 }
 } // namespace testsupport
 
+// One statement, as GTEST_SKIP is: a skip, or under CI a fatal failure.
 #define SKIP_UNLESS_CI(reason)                                                                                       \
-    if (testsupport::inCi())                                                                                           \
-        GTEST_FAIL() << "CI installs what this test needs: " << reason;                                                \
-    else                                                                                                               \
-        GTEST_SKIP() << reason
+    return ::testing::internal::AssertHelper(testsupport::inCi() ? ::testing::TestPartResult::kFatalFailure          \
+                                                                 : ::testing::TestPartResult::kSkip,                  \
+                                             __FILE__, __LINE__,                                                      \
+                                             testsupport::inCi() ? "CI installs what this test needs" : "Skipped") = \
+        ::testing::Message() << reason
