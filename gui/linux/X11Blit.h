@@ -8,6 +8,5 @@
 typedef struct _cairo_surface cairo_surface_t;
 
 // Pixels at (rect.left, rect.top) of the image go to the same place in the
-// window. On 24- and 32-bit true-colour screens the image's memory is sent
-// as it is (XPutImage); elsewhere cairo converts it.
+// window, through the platform's x11PutPicture (also the message window's).
 void x11Blit(Display* display, Window window, cairo_surface_t* image, const CRect& rect);

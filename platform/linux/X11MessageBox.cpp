@@ -1,10 +1,10 @@
 #include "X11MessageBox.h"
+#include "X11PutPicture.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <cairo-xlib.h>
 #include <cairo.h>
 
 #include <algorithm>
@@ -62,7 +62,7 @@ Box measure(const char* text, int screenWidth)
 
 void paint(Display* d, Window win, const Box& b, bool pressed)
 {
-    cairo_surface_t* s = cairo_xlib_surface_create(d, win, DefaultVisual(d, DefaultScreen(d)), b.w, b.h);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, b.w, b.h);
     cairo_t* c = cairo_create(s);
     cairo_set_source_rgb(c, 236 / 255.0, 236 / 255.0, 236 / 255.0);
     cairo_paint(c);
@@ -88,7 +88,7 @@ void paint(Display* d, Window win, const Box& b, bool pressed)
     cairo_move_to(c, b.okLeft() + (kButtonW - e.x_advance) / 2, b.okTop() + kButtonH / 2.0 + kFontSize / 2 - 2);
     cairo_show_text(c, "OK");
     cairo_destroy(c);
-    cairo_surface_flush(s);
+    x11PutPicture(d, win, s, 0, 0, b.w, b.h);
     cairo_surface_destroy(s);
     XFlush(d);
 }

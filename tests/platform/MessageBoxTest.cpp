@@ -13,6 +13,13 @@
 #include <string>
 #include <thread>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig keeps its font caches for the life of the process (the message
+// window draws its text through it); the plug-in and the kit tell the leak
+// checker the same.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 namespace {
 
 // The environment of one case, put back afterwards.

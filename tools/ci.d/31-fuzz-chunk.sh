@@ -19,7 +19,7 @@ flags=(-std=c++17 -g -O1 -ffp-contract=off -fno-fast-math
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
        -I"$top/engine" -I"$top/editor" -I"$top/vst" -I"$top/platform" "${x11[@]}")
 sources=("$top"/engine/*.cpp "$top"/vst/AudioEffect.cpp "$top"/vst/AudioEffectX.cpp
-         "$top"/platform/linux/MessageBox.cpp "$top"/platform/linux/X11MessageBox.cpp "$top"/tests/fuzz/platform_stub.cpp)
+         "$top"/platform/linux/MessageBox.cpp "$top"/platform/linux/X11MessageBox.cpp "$top"/platform/linux/X11PutPicture.cpp "$top"/tests/fuzz/platform_stub.cpp)
 
 echo "-- building fuzz_chunk"
 "$cxx" "${flags[@]}" "$top/tests/fuzz/fuzz_chunk.cpp" "${sources[@]}" "${libs[@]}" -lm -lpthread -o "$out/fuzz_chunk"

@@ -23,7 +23,7 @@ flags=(-std=c++17 -g -O1 -ffp-contract=off -fno-fast-math
        -I"$top/editor" "${areas[@]}" -I"$top/engine" -I"$top/vst" -I"$top/platform" -I"$top/gui" "${kit[@]}")
 sources=("$top"/editor/*.cpp "$top"/editor/*/*.cpp "$top"/gui/*.cpp "$top"/gui/linux/*.cpp "$top"/engine/*.cpp
          "$top"/vst/AudioEffect.cpp "$top"/vst/AudioEffectX.cpp
-         "$top"/platform/linux/MessageBox.cpp "$top"/platform/linux/X11MessageBox.cpp "$top"/tests/fuzz/platform_stub.cpp)
+         "$top"/platform/linux/MessageBox.cpp "$top"/platform/linux/X11MessageBox.cpp "$top"/platform/linux/X11PutPicture.cpp "$top"/tests/fuzz/platform_stub.cpp)
 
 echo "-- building fuzz_skin"
 "$cxx" "${flags[@]}" "$top/tests/fuzz/fuzz_skin.cpp" "${sources[@]}" "${libs[@]}" -lm -lpthread -o "$out/fuzz_skin"
