@@ -20,7 +20,7 @@ areas=()
 for d in "$top"/editor/*/; do areas+=(-I"$d"); done
 flags=(-std=c++17 -g -O1 -ffp-contract=off -fno-fast-math
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
-       -I"$top/editor" "${areas[@]}" -I"$top/engine" -I"$top/vst" -I"$top/platform" -I"$top/gui" "${kit[@]}")
+       -I"$top/editor" "${areas[@]}" -I"$top/engine" -I"$top/vst" -I"$top/platform" -I"$top/platform/linux" -I"$top/gui" "${kit[@]}")
 sources=("$top"/editor/*.cpp "$top"/editor/*/*.cpp "$top"/gui/*.cpp "$top"/gui/linux/*.cpp "$top"/engine/*.cpp
          "$top"/vst/AudioEffect.cpp "$top"/vst/AudioEffectX.cpp
          "$top"/platform/linux/MessageBox.cpp "$top"/platform/linux/X11MessageBox.cpp "$top"/platform/linux/X11PutPicture.cpp "$top"/tests/fuzz/platform_stub.cpp)
