@@ -163,7 +163,7 @@ TEST(PresetWriter, WritesOnlyWhatReadsBack)
 TEST(PresetWriter, FailureKeepsTheOldFile)
 {
     if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root";
+        GTEST_SKIP() << "permissions do not bind root; CI runs this as nobody (tests/unprivileged.txt)";
     PresetFolder folder;
     const ProgramRecord r = sampleRecord();
     const std::string path = folder.write("Keep.xml", "old");
