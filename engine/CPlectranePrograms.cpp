@@ -182,7 +182,7 @@ VstInt32 CPlectrane::beginLoadBank(VstPatchChunkInfo* info)
 
 VstInt32 CPlectrane::beginLoadProgram(VstPatchChunkInfo* info)
 {
-    fillPatchChunkInfo(info, 2014, kNumParams);
+    fillPatchChunkInfo(info, kProductVersion, kNumParams);
     return 1;
 }
 

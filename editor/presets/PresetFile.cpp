@@ -104,12 +104,6 @@ std::string quotable(const char* name)
     return s;
 }
 
-bool saneLink(const MidiLink& link)
-{
-    return link.source >= MidiLink::kVelocity && link.source <= 127 && link.min >= 0 && link.min <= 127 &&
-           link.max >= 0 && link.max <= 127;
-}
-
 // A link as the writer stores it: a source the engine cannot take becomes
 // none; min and max are held to 0..127.
 MidiLink storable(const MidiLink& link)
@@ -279,13 +273,10 @@ bool readLinkBlock(const unsigned char* data, size_t size, size_t rootEnd, MidiL
     if (size <= kLinkBlockThreshold || size < kLinkBlockBytes || size - kLinkBlockBytes < rootEnd)
         return false;
     const unsigned char* block = data + size - kLinkBlockBytes;
-    MidiLink read[kIds];
-    for (int32_t id = 0; id < kIds; id++) {
-        read[id] = {getInt32(block + 12 * id), getInt32(block + 12 * id + 4), getInt32(block + 12 * id + 8)};
-        if (!saneLink(read[id]))
-            return false;
-    }
-    memcpy(links, read, sizeof(read));
+    // A record out of range is held to the ranges, as the writer stores
+    // it; one stray record never costs the others.
+    for (int32_t id = 0; id < kIds; id++)
+        links[id] = storable({getInt32(block + 12 * id), getInt32(block + 12 * id + 4), getInt32(block + 12 * id + 8)});
     return true;
 }
 

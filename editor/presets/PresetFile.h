@@ -76,8 +76,9 @@ Content parse(const void* data, size_t size, const char* path);
 Content read(const char* path);
 
 // The link block in a file's last 2136 bytes, when it lies wholly after the
-// end of the XML root (rootEnd) and every record is a link the engine can
-// take. False, and links untouched, otherwise.
+// end of the XML root (rootEnd). Each record is held to what the engine
+// takes: a source outside -3..127 becomes none, min and max are held to
+// 0..127. False, and links untouched, when the file carries no block.
 bool readLinkBlock(const unsigned char* data, size_t size, size_t rootEnd, MidiLink* links);
 
 // The preset name of a file path (at least 24 bytes in name): the base

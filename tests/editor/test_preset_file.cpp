@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <clocale>
 #include <cmath>
 #include <cstring>
@@ -325,34 +326,60 @@ TEST(PresetReader, RefusesWhatIsNotARegularFile)
     EXPECT_EQ(PresetFile::read(readOnly.c_str()).error, PresetFile::Error::None);
 }
 
-// The link block is taken only from a file longer than 9421 bytes, only
-// from behind the XML root, and only when every record is a link.
+// The link block is taken only from a file longer than 9421 bytes and only
+// from behind the XML root; a record out of range is held to the ranges and
+// the other records are kept.
 TEST(PresetReader, LinkBlockRules)
 {
     const ProgramRecord r = sampleRecord();
     const std::string block = linkBytes(r.links);
-    std::string insane = block;
-    insane[12 * 40] = 'x'; // source of id 40: far outside -3..127
     std::string padded = xmlOf();
     padded.insert(padded.find("</PRESET>"), 3000, ' '); // a long XML part, no block
+
+    // Stray records among good ones, and what each is read as.
+    MidiLink stray[ParamIds::kHostCount], held[ParamIds::kHostCount];
+    memcpy(stray, r.links, sizeof(stray));
+    memcpy(held, r.links, sizeof(held));
+    const struct {
+        int id;
+        MidiLink written, read;
+    } records[] = {
+        {59, {7, 0, 128}, {7, 0, 127}},                         // max just past 127
+        {60, {1, -5, 300}, {1, 0, 127}},                        // min and max held
+        {61, {MidiLink::kVelocity - 1, 3, 4}, {MidiLink::kNone, 0, 127}}, // below velocity
+        {62, {128, 3, 4}, {MidiLink::kNone, 0, 127}},           // past the controllers
+        {63, {INT32_MIN, INT32_MIN, INT32_MAX}, {MidiLink::kNone, 0, 127}},
+        {64, {MidiLink::kAftertouch, 127, 0}, {MidiLink::kAftertouch, 127, 0}}, // inverted stays
+    };
+    for (const auto& rec : records) {
+        stray[rec.id] = rec.written;
+        held[rec.id] = rec.read;
+    }
+    MidiLink none[ParamIds::kHostCount];
+    for (MidiLink& l : none)
+        l = {MidiLink::kNone, 0, 127};
 
     struct Case {
         const char* what;
         std::string bytes;
-        bool links;
+        const MidiLink* links; // null: the file carries no block
     } cases[] = {
-        {"the writer's file", xmlOf() + block, true},
-        {"no block, short", xmlOf("ABCDEFGHIJKLMNOPQRSTUV"), false},
-        {"no block, longer than 9421 bytes", padded, false},
-        {"text after the root", xmlOf() + std::string(3000, '\n'), false},
-        {"a record out of range", xmlOf() + insane, false},
-        {"another root keeps its block", "<OTHER>" + std::string(8000, ' ') + "</OTHER>" + block, true},
+        {"the writer's file", xmlOf() + block, r.links},
+        {"no block, short", xmlOf("ABCDEFGHIJKLMNOPQRSTUV"), nullptr},
+        {"no block, longer than 9421 bytes", padded, nullptr},
+        {"records out of range", xmlOf() + linkBytes(stray), held},
+        {"text after the root reads as no links", xmlOf() + std::string(3000, '\n'), none},
+        {"another root keeps its block", "<OTHER>" + std::string(8000, ' ') + "</OTHER>" + block, r.links},
     };
     for (const Case& c : cases) {
         const PresetFile::Content got = PresetFile::parse(c.bytes.data(), c.bytes.size(), "mem");
-        EXPECT_EQ(got.hasLinks, c.links) << c.what;
-        if (got.hasLinks) {
-            EXPECT_EQ(memcmp(got.links, r.links, sizeof(r.links)), 0) << c.what;
+        EXPECT_EQ(got.hasLinks, c.links != nullptr) << c.what;
+        if (got.hasLinks && c.links) {
+            for (int id = 0; id < ParamIds::kHostCount; id++) {
+                EXPECT_EQ(got.links[id].source, c.links[id].source) << c.what << " id " << id;
+                EXPECT_EQ(got.links[id].min, c.links[id].min) << c.what << " id " << id;
+                EXPECT_EQ(got.links[id].max, c.links[id].max) << c.what << " id " << id;
+            }
         }
     }
 }
