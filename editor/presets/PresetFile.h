@@ -42,7 +42,10 @@ std::string xmlText(const ProgramRecord& values, const char* name);
 
 // Writes the XML part of `values` and the link block `links` to path. The
 // file appears whole or not at all: it is written to a temporary file
-// beside it, which then replaces it. False (with a reason) on any failure.
+// beside it, which then replaces it, keeping its permissions. A symbolic
+// link is followed and its target replaced, so the link stays. A file the
+// user may not write (or marked read-only) is refused and left as it was.
+// False (with a reason) on any failure.
 bool write(const char* path, const ProgramRecord& values, const char* name, const MidiLink* links,
            std::string* error = nullptr);
 

@@ -177,6 +177,95 @@ TEST(PresetWriter, FailureKeepsTheOldFile)
     EXPECT_EQ(folder.entries(), 1u);
 }
 
+// A file the user may not write is refused and stays as it was, also
+// behind a link. A file with no write bit at all is read-only for root as
+// well; one the owner may not write (but the group may) binds all but root.
+TEST(PresetWriter, ATargetTheUserMayNotWriteStaysAsItWas)
+{
+    const struct {
+        const char* what;
+        mode_t mode;
+        bool throughLink;
+        bool bindsRoot;
+    } cases[] = {
+        {"read-only", 0444, false, true},
+        {"read-only behind a link", 0444, true, true},
+        {"no write bit for the owner", 0464, false, false},
+    };
+    const ProgramRecord r = sampleRecord();
+    for (const auto& c : cases) {
+        if (!c.bindsRoot && geteuid() == 0)
+            continue;
+        PresetFolder folder;
+        const std::string file = folder.write("Kept.xml", "old");
+        chmod(file.c_str(), c.mode);
+        std::string path = file;
+        if (c.throughLink) {
+            path = folder.path() + "Link.xml";
+            ASSERT_EQ(symlink("Kept.xml", path.c_str()), 0);
+        }
+        std::string error;
+        EXPECT_FALSE(PresetFile::write(path.c_str(), r, "Kept", r.links, &error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+        EXPECT_EQ(readBytes(file), "old") << c.what;
+        struct stat st;
+        ASSERT_EQ(stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode) << c.what;
+        EXPECT_EQ(folder.entries(), c.throughLink ? 2u : 1u) << c.what << ": nothing left beside it";
+    }
+}
+
+// Saving onto a symbolic link replaces the file it leads to, beside that
+// file, and keeps the link; the replaced file keeps its permissions.
+TEST(PresetWriter, SavingThroughALinkReplacesItsTarget)
+{
+    const ProgramRecord r = sampleRecord();
+    const std::string expected = PresetFile::xmlText(r, "Linked") + linkBytes(r.links);
+    const struct {
+        const char* what;
+        bool absolute;
+        bool chain;    // a link to a link
+        bool dangling; // the target does not exist yet
+    } cases[] = {
+        {"relative link", false, false, false},
+        {"absolute link", true, false, false},
+        {"a link to a link", false, true, false},
+        {"a link to a file not yet there", false, false, true},
+    };
+    for (const auto& c : cases) {
+        PresetFolder links, targets;
+        fs::create_directory(targets.path() + "sub");
+        const std::string target = targets.path() + "sub/Target.xml";
+        if (!c.dangling) {
+            targets.write("sub/Target.xml", "old");
+            chmod(target.c_str(), 0640);
+        }
+        const std::string to = c.absolute ? target : fs::relative(target, links.path()).string();
+        std::string link = links.path() + "Linked.xml";
+        ASSERT_EQ(symlink(to.c_str(), link.c_str()), 0);
+        if (c.chain) {
+            const std::string first = links.path() + "First.xml";
+            ASSERT_EQ(symlink("Linked.xml", first.c_str()), 0);
+            link = first;
+        }
+        ASSERT_TRUE(PresetFile::write(link.c_str(), r, "Linked", r.links)) << c.what;
+        EXPECT_TRUE(fs::is_symlink(link)) << c.what;
+        EXPECT_EQ(readBytes(target), expected) << c.what;
+        struct stat st;
+        ASSERT_EQ(stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.dangling ? 0644u : 0640u) << c.what;
+        EXPECT_EQ(links.entries(), c.chain ? 2u : 1u) << c.what;
+        EXPECT_EQ((size_t)std::distance(fs::directory_iterator(targets.path() + "sub"), fs::directory_iterator()), 1u)
+            << c.what;
+    }
+    // A loop of links is refused.
+    PresetFolder folder;
+    ASSERT_EQ(symlink("B.xml", (folder.path() + "A.xml").c_str()), 0);
+    ASSERT_EQ(symlink("A.xml", (folder.path() + "B.xml").c_str()), 0);
+    EXPECT_FALSE(PresetFile::write((folder.path() + "A.xml").c_str(), r, "A", r.links));
+    EXPECT_TRUE(fs::is_symlink(folder.path() + "A.xml"));
+}
+
 TEST(PresetWriter, FailureOnAFolderLeavesNothing)
 {
     PresetFolder folder;
