@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <dirent.h>
+#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -94,6 +95,13 @@ struct LoadingScope {
 } // namespace
 
 PresetPathTable g_presetPaths;
+
+namespace {
+// One scan at a time fills the shared table and hands it to its editor:
+// hosts construct instances on several threads at once, and each must get
+// exactly the bank of its own scan.
+std::mutex g_presetPathsMutex;
+} // namespace
 
 void CPlectrane::setProgram(VstInt32 n)
 {
@@ -265,6 +273,7 @@ VstInt32 CPlectrane::setChunk(void* data, VstInt32 size, bool isPreset)
 void CPlectrane::load_default_xml(CPlectrane* effect)
 {
     const std::string folder = Platform::getPresetsDirectory();
+    std::lock_guard<std::mutex> lock(g_presetPathsMutex);
     g_presetPaths.clear();
     DIR* dir = opendir(folder.c_str());
     if (!dir) {
