@@ -28,7 +28,7 @@ struct ElementAttributes {
     {
         char text[256];
         snprintf(text, sizeof text, format, tag, name);
-        MessageBox(0, text, "Skin Error", 0);
+        MessageBox(0, text, "Skin Error", kErrorBox);
         ok = false;
     }
     void calculationError(const char* tag) { error("Error calculating value of tag %s for object %s", tag); }
