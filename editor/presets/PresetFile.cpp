@@ -126,7 +126,7 @@ bool mayReplace(const std::string& target, unsigned* mode)
     if (stat(target.c_str(), &st) != 0)
         return errno == ENOENT;
     if (S_ISREG(st.st_mode))
-        *mode = (unsigned)(st.st_mode & 07777);
+        *mode = (unsigned)(st.st_mode & 0777);
     if ((st.st_mode & 0222) == 0) {
         errno = EACCES;
         return false;

@@ -86,7 +86,8 @@ ProgramRecord programWith(float first)
 
 // The preset writer on Windows: the link block is written as the bytes it
 // is, never through text mode (bytes 10, 13 and 26 would be changed or end
-// the file), and a save over an existing file replaces it whole.
+// the file), and a save over an existing file replaces it whole unless it
+// cannot be replaced or is marked read-only.
 TEST(WindowsPresetFile, ValuesAndEveryLinkByteSurviveAWriteAndARead)
 {
     const std::string folder = temporaryFolder("tessarine-presets");
@@ -144,6 +145,14 @@ TEST(WindowsPresetFile, ASaveOverAnExistingFileReplacesItAndLeavesNothingBeside)
     CloseHandle(held);
     EXPECT_STREQ(PresetFile::read(path.c_str()).name, "Second");
     EXPECT_EQ(filesIn(folder), std::vector<std::string>{"Twice.xml"});
+
+    // A file marked read-only is refused the same way and keeps its mark.
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(PresetFile::write(path.c_str(), first, "First", first.links, &error));
+    EXPECT_STREQ(PresetFile::read(path.c_str()).name, "Second");
+    EXPECT_NE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_EQ(filesIn(folder), std::vector<std::string>{"Twice.xml"});
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileA(path.c_str());
     RemoveDirectoryA(folder.c_str());
 }
