@@ -89,6 +89,9 @@ public:
     bool getProductString(char* text) override;
     // The version as a whole number: 1000 is 1.000.
     static constexpr VstInt32 kVendorVersion = 1000;
+    // The product's own version, 2014 for 2.014: the about box shows it and
+    // a program load reports it to the host.
+    static constexpr VstInt32 kProductVersion = 2014;
     VstInt32 getVendorVersion() override { return kVendorVersion; }
     VstIntPtr vendorSpecific(VstInt32, VstIntPtr, void*, float) override { return 0; }
     VstInt32 canDo(char* text) override;

@@ -73,10 +73,13 @@ void CPlectrane::process2X(float* strings, float* horns, int32_t ticks, uint32_t
                 // The ticks up to the next event go to the lanes at once.
                 int32_t run = ticks - t;
                 if (queue.readIndex != queue.count) {
+                    // The gap is taken in unsigned ticks and held to the
+                    // ticks left, so an event however far ahead never makes
+                    // the run empty or negative.
                     const uint32_t next = queue.entries[queue.readIndex].position;
-                    const int32_t untilEvent = next > now ? (int32_t)(next - now) : 1;
+                    const uint32_t untilEvent = next > now ? next - now : 1u;
                     const int32_t untilFinal = lastSlice ? ticks - 1 - t : run;
-                    run = untilEvent < run ? untilEvent : run;
+                    run = untilEvent < (uint32_t)run ? (int32_t)untilEvent : run;
                     run = untilFinal < run ? (untilFinal > 0 ? untilFinal : 1) : run;
                 }
                 done = lanes.render(activeVoices, activeCount, strings + t, horns + t, run, any);

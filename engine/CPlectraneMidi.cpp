@@ -51,8 +51,7 @@ VstInt32 CPlectrane::processEvents(VstEvents* events)
         StatusRoute route = routeFor(status, d2);
         if (route.handler && queue.count < MidiEventQueue::kCapacity) {
             QueuedMidiEvent& e = queue.entries[queue.count++];
-            const int32_t delta = midi->deltaFrames > 0 ? midi->deltaFrames : 0;
-            e.position = (uint32_t)delta * 2u;
+            e.position = queuePosition(midi->deltaFrames);
             e.kind = route.kind;
             e.channel = status & 0x0F;
             e.data1 = (status & 0xF0) == 0xA0 ? d2 : d1;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <dirent.h>
+#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -95,6 +96,13 @@ struct LoadingScope {
 
 PresetPathTable g_presetPaths;
 
+namespace {
+// One scan at a time fills the shared table and hands it to its editor:
+// hosts construct instances on several threads at once, and each must get
+// exactly the bank of its own scan.
+std::mutex g_presetPathsMutex;
+} // namespace
+
 void CPlectrane::setProgram(VstInt32 n)
 {
     selectProgram(n, false);
@@ -182,7 +190,7 @@ VstInt32 CPlectrane::beginLoadBank(VstPatchChunkInfo* info)
 
 VstInt32 CPlectrane::beginLoadProgram(VstPatchChunkInfo* info)
 {
-    fillPatchChunkInfo(info, 2014, kNumParams);
+    fillPatchChunkInfo(info, kProductVersion, kNumParams);
     return 1;
 }
 
@@ -265,6 +273,7 @@ VstInt32 CPlectrane::setChunk(void* data, VstInt32 size, bool isPreset)
 void CPlectrane::load_default_xml(CPlectrane* effect)
 {
     const std::string folder = Platform::getPresetsDirectory();
+    std::lock_guard<std::mutex> lock(g_presetPathsMutex);
     g_presetPaths.clear();
     DIR* dir = opendir(folder.c_str());
     if (!dir) {

@@ -26,6 +26,15 @@ struct QueuedMidiEvent {
     MidiHandler handler;
 };
 
+// The double-rate tick of an event's deltaFrames. A negative delta is late
+// and fires at once; any positive delta, however large, doubles within the
+// u32 range (twice INT32_MAX is below 2^32), and one at or past the block's
+// end fires on its last tick.
+inline uint32_t queuePosition(int32_t deltaFrames)
+{
+    return deltaFrames > 0 ? (uint32_t)deltaFrames * 2u : 0u;
+}
+
 struct MidiEventQueue {
     static constexpr int32_t kCapacity = 256;
 

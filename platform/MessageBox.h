@@ -12,11 +12,16 @@
 // the platform's table of system calls (WinCalls), where tests record them.
 #undef MessageBox
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type);
+// The type of a box that reports an error: it carries the error icon.
+constexpr UINT kErrorBox = MB_OK | MB_ICONERROR;
 #else
 #include <functional>
 #include <string>
 
 int MessageBox(int owner, const char* text, const char* caption, int type);
+// The type of a box that reports an error (the Windows value with its error
+// icon); these systems show every box alike and pass the type on.
+constexpr int kErrorBox = 0x10;
 
 namespace MessageBoxRecorder {
 // Tests install a recorder that receives every call instead of the default

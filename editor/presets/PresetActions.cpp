@@ -13,6 +13,12 @@
 
 namespace {
 constexpr size_t kPathRoom = 1024;
+#if defined(_WIN32)
+// Windows saves no preset under a path longer than the system's path limit.
+constexpr size_t kLongestSavePath = 260;
+#else
+constexpr size_t kLongestSavePath = kPathRoom - 1;
+#endif
 constexpr size_t kLongestSavedName = 22;
 // Shorter folder texts are no folder; the dialog then starts where it likes.
 constexpr size_t kShortestStartFolder = 5;
@@ -24,10 +30,10 @@ const char* startFolder(const std::string& presets)
 }
 
 // The chosen path in a buffer of its own; false (with a message) when it
-// does not fit.
-bool takePath(const std::string& chosen, char (&path)[kPathRoom])
+// is longer than `longest` characters.
+bool takePath(const std::string& chosen, char (&path)[kPathRoom], size_t longest = kPathRoom - 1)
 {
-    if (chosen.size() >= kPathRoom) {
+    if (chosen.size() > longest) {
         MessageBox(0, "Path too long!", "Warning", 0);
         return false;
     }
@@ -42,7 +48,7 @@ SaveOutcome savePresetAction(CPlectrane& plugin, CFrame* frame)
     ProgramRecord copy = plugin.currentProgram();
     const std::string chosen = Platform::getPresetFileNameForSaving(startFolder(presets), frame);
     char path[kPathRoom];
-    if (chosen.empty() || !takePath(chosen, path))
+    if (chosen.empty() || !takePath(chosen, path, kLongestSavePath))
         return SaveOutcome::kDone;
     char name[ProgramRecord::kNameSize] = {};
     if (!PresetFile::nameFromPath(path, name, kPathRoom)) {

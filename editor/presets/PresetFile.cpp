@@ -32,11 +32,11 @@ int openForReading(const char* path)
     return _open(path, _O_RDONLY | _O_BINARY);
 }
 // A new file beside path, made exclusively; its name goes to *name.
-int createTemporary(const std::string& path, std::string* name)
+int createTemporary(const std::string& path, std::string* name, unsigned mode)
 {
     for (int attempt = 0; attempt < 100; attempt++) {
         *name = path + "." + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount() + attempt);
-        int fd = _open(name->c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+        int fd = _open(name->c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, (int)mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -53,18 +53,36 @@ bool replaceFile(const char* from, const char* to)
     errno = EACCES;
     return false;
 }
+// The file a save replaces is the chosen path itself.
+bool saveTarget(const char* path, std::string* target)
+{
+    *target = path;
+    return true;
+}
+// False (errno set) for an existing file marked read-only; a new file is
+// fine. The mode a new temporary file takes goes to *mode.
+bool mayReplace(const std::string& target, unsigned* mode)
+{
+    *mode = _S_IREAD | _S_IWRITE;
+    const DWORD attributes = GetFileAttributesA(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        errno = EACCES;
+        return false;
+    }
+    return true;
+}
 #else
 int openForReading(const char* path)
 {
     // Non-blocking, so that a FIFO without a writer cannot hang the reader.
     return open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 }
-int createTemporary(const std::string& path, std::string* name)
+int createTemporary(const std::string& path, std::string* name, unsigned mode)
 {
     *name = path + ".XXXXXX";
     int fd = mkstemp(&(*name)[0]);
     if (fd >= 0)
-        fchmod(fd, 0644);
+        fchmod(fd, (mode_t)mode);
     return fd;
 }
 bool flushToDisk(int fd)
@@ -74,6 +92,46 @@ bool flushToDisk(int fd)
 bool replaceFile(const char* from, const char* to)
 {
     return rename(from, to) == 0;
+}
+// The file a save replaces: the chosen path, or the file its chain of
+// symbolic links ends in (which need not exist yet), so that a rename
+// replaces the target and the link stays a link. False on a loop.
+bool saveTarget(const char* path, std::string* target)
+{
+    *target = path;
+    for (int hop = 0; hop < 40; hop++) {
+        struct stat st;
+        if (lstat(target->c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return true;
+        char to[4096];
+        const ssize_t n = readlink(target->c_str(), to, sizeof to - 1);
+        if (n <= 0)
+            return false;
+        to[n] = 0;
+        const size_t slash = target->rfind('/');
+        *target = to[0] == '/' || slash == std::string::npos ? std::string(to) : target->substr(0, slash + 1) + to;
+    }
+    errno = ELOOP;
+    return false;
+}
+// A rename needs only the folder's permission, so a file the user may not
+// write is refused here (errno set): one without write access for this
+// user, or with no write permission bit at all, which holds for root too.
+// A new file is fine. The existing file's mode goes to *mode, for the file
+// that replaces it.
+bool mayReplace(const std::string& target, unsigned* mode)
+{
+    *mode = 0644;
+    struct stat st;
+    if (stat(target.c_str(), &st) != 0)
+        return errno == ENOENT;
+    if (S_ISREG(st.st_mode))
+        *mode = (unsigned)(st.st_mode & 0777);
+    if ((st.st_mode & 0222) == 0) {
+        errno = EACCES;
+        return false;
+    }
+    return access(target.c_str(), W_OK) == 0;
 }
 #endif
 
@@ -102,12 +160,6 @@ std::string quotable(const char* name)
     for (const char* c = name; *c; c++)
         s += *c == '"' ? '\'' : ((unsigned char)*c < 0x20 ? ' ' : *c);
     return s;
-}
-
-bool saneLink(const MidiLink& link)
-{
-    return link.source >= MidiLink::kVelocity && link.source <= 127 && link.min >= 0 && link.min <= 127 &&
-           link.max >= 0 && link.max <= 127;
 }
 
 // A link as the writer stores it: a source the engine cannot take becomes
@@ -241,8 +293,13 @@ bool write(const char* path, const ProgramRecord& values, const char* name, cons
     }
     bytes.append((const char*)block, sizeof(block));
 
-    std::string temporary;
-    int fd = createTemporary(path, &temporary);
+    std::string target, temporary;
+    if (!saveTarget(path, &target))
+        return failed("cannot follow its link");
+    unsigned mode = 0;
+    if (!mayReplace(target, &mode))
+        return failed("may not be written");
+    int fd = createTemporary(target, &temporary, mode);
     if (fd < 0)
         return failed("cannot create a file beside it");
     size_t done = 0;
@@ -265,7 +322,7 @@ bool write(const char* path, const ProgramRecord& values, const char* name, cons
         errno = e;
         return failed("cannot write");
     }
-    if (!replaceFile(temporary.c_str(), path)) {
+    if (!replaceFile(temporary.c_str(), target.c_str())) {
         const int e = errno;
         unlink(temporary.c_str());
         errno = e;
@@ -279,13 +336,10 @@ bool readLinkBlock(const unsigned char* data, size_t size, size_t rootEnd, MidiL
     if (size <= kLinkBlockThreshold || size < kLinkBlockBytes || size - kLinkBlockBytes < rootEnd)
         return false;
     const unsigned char* block = data + size - kLinkBlockBytes;
-    MidiLink read[kIds];
-    for (int32_t id = 0; id < kIds; id++) {
-        read[id] = {getInt32(block + 12 * id), getInt32(block + 12 * id + 4), getInt32(block + 12 * id + 8)};
-        if (!saneLink(read[id]))
-            return false;
-    }
-    memcpy(links, read, sizeof(read));
+    // A record out of range is held to the ranges, as the writer stores
+    // it; one stray record never costs the others.
+    for (int32_t id = 0; id < kIds; id++)
+        links[id] = storable({getInt32(block + 12 * id), getInt32(block + 12 * id + 4), getInt32(block + 12 * id + 8)});
     return true;
 }
 

@@ -42,7 +42,10 @@ std::string xmlText(const ProgramRecord& values, const char* name);
 
 // Writes the XML part of `values` and the link block `links` to path. The
 // file appears whole or not at all: it is written to a temporary file
-// beside it, which then replaces it. False (with a reason) on any failure.
+// beside it, which then replaces it, keeping its permissions. A symbolic
+// link is followed and its target replaced, so the link stays. A file the
+// user may not write (or marked read-only) is refused and left as it was.
+// False (with a reason) on any failure.
 bool write(const char* path, const ProgramRecord& values, const char* name, const MidiLink* links,
            std::string* error = nullptr);
 
@@ -76,8 +79,9 @@ Content parse(const void* data, size_t size, const char* path);
 Content read(const char* path);
 
 // The link block in a file's last 2136 bytes, when it lies wholly after the
-// end of the XML root (rootEnd) and every record is a link the engine can
-// take. False, and links untouched, otherwise.
+// end of the XML root (rootEnd). Each record is held to what the engine
+// takes: a source outside -3..127 becomes none, min and max are held to
+// 0..127. False, and links untouched, when the file carries no block.
 bool readLinkBlock(const unsigned char* data, size_t size, size_t rootEnd, MidiLink* links);
 
 // The preset name of a file path (at least 24 bytes in name): the base

@@ -28,11 +28,11 @@ struct ElementAttributes {
     {
         char text[256];
         snprintf(text, sizeof text, format, tag, name);
-        report(text);
+        report(text, kErrorBox);
     }
-    void report(const char* text)
+    void report(const char* text, int type = 0)
     {
-        MessageBox(0, text, "Skin Error", 0);
+        MessageBox(0, text, "Skin Error", type);
         ok = false;
     }
     void calculationError(const char* tag) { error("Error calculating value of tag %s for object %s", tag); }

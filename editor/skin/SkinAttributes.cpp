@@ -17,7 +17,7 @@ void skinError(const char* format, const char* tagName, const char* objectName)
 {
     char text[256];
     snprintf(text, sizeof text, format, tagName ? tagName : "(text)", objectName ? objectName : "");
-    MessageBox(0, text, "Skin Error", 0);
+    MessageBox(0, text, "Skin Error", kErrorBox);
 }
 
 // A colour written as hexadecimal RRGGBB, read as one base-16 number up to

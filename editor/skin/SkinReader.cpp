@@ -23,7 +23,7 @@ bool xmlGuiEditor::readXmlGui(void* systemWindow, bool measuringPass)
     std::unique_ptr<xmltag_tag, TreeDeleter> tree(helper.xmlPath[0] ? readXML(helper.xmlPath) : nullptr);
     if (!tree) {
         backgroundBitmap = nullptr;
-        MessageBox(0, helper.xmlPath, "Missing file", 0);
+        MessageBox(0, helper.xmlPath, "Missing file", kErrorBox);
         noteSkinFault(helper.xmlPath, helper.xmlPath[0] ? "The file is missing, unreadable or not well-formed XML."
                                                         : "There is no data folder to hold skins.");
         return false;
@@ -45,7 +45,7 @@ bool xmlGuiEditor::readSkinTree(xmltag_tag* tree, CSkinHelper& helper)
         if (t->name && sameNameIgnoringCase(t->name, "GUI"))
             gui = t;
     if (!gui) {
-        MessageBox(0, "<GUI> node missing", "XML error", 0);
+        MessageBox(0, "<GUI> node missing", "XML error", kErrorBox);
         noteSkinFault(nullptr, "Its root element is not <GUI>.");
         return false;
     }

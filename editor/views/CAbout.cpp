@@ -42,7 +42,7 @@ CAbout::~CAbout() = default;
 
 void CAbout::titleRow(char* text, size_t size)
 {
-    const int version = CPlectrane::kVendorVersion;
+    const int version = CPlectrane::kProductVersion;
     snprintf(text, size, "Tessarine Synthesizer %s Version %d.%03d", kPluginFormat, version / 1000, version % 1000);
 }
 

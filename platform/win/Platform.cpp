@@ -53,25 +53,18 @@ bool shellAction(const char* verb, const char* target)
 
 void Platform::init() {}
 
+// Each folder is searched once, by the first caller; callers on other
+// threads meanwhile wait for that search instead of reading a path half
+// written (a function-level static is initialised exactly once).
 std::string Platform::getAppDataDirectory()
 {
-    static std::string path;
-    static bool searched = false;
-    if (!searched) {
-        path = searchedFolder("");
-        searched = true;
-    }
+    static const std::string path = searchedFolder("");
     return path;
 }
 
 std::string Platform::getPresetsDirectory()
 {
-    static std::string path;
-    static bool searched = false;
-    if (!searched) {
-        path = searchedFolder("Presets\\");
-        searched = true;
-    }
+    static const std::string path = searchedFolder("Presets\\");
     return path;
 }
 

@@ -70,13 +70,15 @@ inline void writePng(const std::string& path, int w, int h, unsigned rgb = 0x808
     cairo_surface_destroy(s);
 }
 
-// Records every message box shown while it lives, as "caption|text".
+// Records every message box shown while it lives, as "caption|text", and
+// the type of each in `types`.
 class Messages {
 public:
     Messages()
     {
-        MessageBoxRecorder::install([this](const std::string& text, const std::string& caption, int) {
+        MessageBoxRecorder::install([this](const std::string& text, const std::string& caption, int type) {
             shown.push_back(caption + "|" + text);
+            types.push_back(type);
         });
     }
     ~Messages() { MessageBoxRecorder::install(nullptr); }
@@ -88,9 +90,11 @@ public:
     {
         std::vector<std::string> out;
         out.swap(shown);
+        types.clear();
         return out;
     }
     std::vector<std::string> shown;
+    std::vector<int> types;
 };
 
 } // namespace skintest

@@ -322,6 +322,17 @@ TEST_F(PresetActions, RefusedSavesAndBrokenLoadsChangeNothing)
     unchanged("file error");
     shown.clear();
 
+    // A read-only file is refused the same way, root or not.
+    const std::string readOnly = data.path() + "Read Only.xml";
+    std::ofstream(readOnly) << "old";
+    chmod(readOnly.c_str(), 0444);
+    answer(readOnly);
+    press(ParamIds::kSavePresetTag);
+    EXPECT_EQ(shown, std::vector<std::string>{"File error|" + readOnly});
+    EXPECT_EQ(readAll(readOnly), "old");
+    unchanged("read-only file");
+    shown.clear();
+
     std::ofstream(data.path() + "Broken.xml") << "<SETTINGS><PRESET name=\"Broken\"><SET value=\"0.5\"/><SET value=\"(\"/>";
     answer(data.path() + "Broken.xml");
     press(ParamIds::kLoadPresetTag);

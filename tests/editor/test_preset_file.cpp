@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <clocale>
 #include <cmath>
 #include <cstring>
@@ -176,6 +177,95 @@ TEST(PresetWriter, FailureKeepsTheOldFile)
     EXPECT_EQ(folder.entries(), 1u);
 }
 
+// A file the user may not write is refused and stays as it was, also
+// behind a link. A file with no write bit at all is read-only for root as
+// well; one the owner may not write (but the group may) binds all but root.
+TEST(PresetWriter, ATargetTheUserMayNotWriteStaysAsItWas)
+{
+    const struct {
+        const char* what;
+        mode_t mode;
+        bool throughLink;
+        bool bindsRoot;
+    } cases[] = {
+        {"read-only", 0444, false, true},
+        {"read-only behind a link", 0444, true, true},
+        {"no write bit for the owner", 0464, false, false},
+    };
+    const ProgramRecord r = sampleRecord();
+    for (const auto& c : cases) {
+        if (!c.bindsRoot && geteuid() == 0)
+            continue;
+        PresetFolder folder;
+        const std::string file = folder.write("Kept.xml", "old");
+        chmod(file.c_str(), c.mode);
+        std::string path = file;
+        if (c.throughLink) {
+            path = folder.path() + "Link.xml";
+            ASSERT_EQ(symlink("Kept.xml", path.c_str()), 0);
+        }
+        std::string error;
+        EXPECT_FALSE(PresetFile::write(path.c_str(), r, "Kept", r.links, &error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+        EXPECT_EQ(readBytes(file), "old") << c.what;
+        struct stat st;
+        ASSERT_EQ(stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode) << c.what;
+        EXPECT_EQ(folder.entries(), c.throughLink ? 2u : 1u) << c.what << ": nothing left beside it";
+    }
+}
+
+// Saving onto a symbolic link replaces the file it leads to, beside that
+// file, and keeps the link; the replaced file keeps its permissions.
+TEST(PresetWriter, SavingThroughALinkReplacesItsTarget)
+{
+    const ProgramRecord r = sampleRecord();
+    const std::string expected = PresetFile::xmlText(r, "Linked") + linkBytes(r.links);
+    const struct {
+        const char* what;
+        bool absolute;
+        bool chain;    // a link to a link
+        bool dangling; // the target does not exist yet
+    } cases[] = {
+        {"relative link", false, false, false},
+        {"absolute link", true, false, false},
+        {"a link to a link", false, true, false},
+        {"a link to a file not yet there", false, false, true},
+    };
+    for (const auto& c : cases) {
+        PresetFolder links, targets;
+        fs::create_directory(targets.path() + "sub");
+        const std::string target = targets.path() + "sub/Target.xml";
+        if (!c.dangling) {
+            targets.write("sub/Target.xml", "old");
+            chmod(target.c_str(), 0640);
+        }
+        const std::string to = c.absolute ? target : fs::relative(target, links.path()).string();
+        std::string link = links.path() + "Linked.xml";
+        ASSERT_EQ(symlink(to.c_str(), link.c_str()), 0);
+        if (c.chain) {
+            const std::string first = links.path() + "First.xml";
+            ASSERT_EQ(symlink("Linked.xml", first.c_str()), 0);
+            link = first;
+        }
+        ASSERT_TRUE(PresetFile::write(link.c_str(), r, "Linked", r.links)) << c.what;
+        EXPECT_TRUE(fs::is_symlink(link)) << c.what;
+        EXPECT_EQ(readBytes(target), expected) << c.what;
+        struct stat st;
+        ASSERT_EQ(stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.dangling ? 0644u : 0640u) << c.what;
+        EXPECT_EQ(links.entries(), c.chain ? 2u : 1u) << c.what;
+        EXPECT_EQ((size_t)std::distance(fs::directory_iterator(targets.path() + "sub"), fs::directory_iterator()), 1u)
+            << c.what;
+    }
+    // A loop of links is refused.
+    PresetFolder folder;
+    ASSERT_EQ(symlink("B.xml", (folder.path() + "A.xml").c_str()), 0);
+    ASSERT_EQ(symlink("A.xml", (folder.path() + "B.xml").c_str()), 0);
+    EXPECT_FALSE(PresetFile::write((folder.path() + "A.xml").c_str(), r, "A", r.links));
+    EXPECT_TRUE(fs::is_symlink(folder.path() + "A.xml"));
+}
+
 TEST(PresetWriter, FailureOnAFolderLeavesNothing)
 {
     PresetFolder folder;
@@ -325,34 +415,60 @@ TEST(PresetReader, RefusesWhatIsNotARegularFile)
     EXPECT_EQ(PresetFile::read(readOnly.c_str()).error, PresetFile::Error::None);
 }
 
-// The link block is taken only from a file longer than 9421 bytes, only
-// from behind the XML root, and only when every record is a link.
+// The link block is taken only from a file longer than 9421 bytes and only
+// from behind the XML root; a record out of range is held to the ranges and
+// the other records are kept.
 TEST(PresetReader, LinkBlockRules)
 {
     const ProgramRecord r = sampleRecord();
     const std::string block = linkBytes(r.links);
-    std::string insane = block;
-    insane[12 * 40] = 'x'; // source of id 40: far outside -3..127
     std::string padded = xmlOf();
     padded.insert(padded.find("</PRESET>"), 3000, ' '); // a long XML part, no block
+
+    // Stray records among good ones, and what each is read as.
+    MidiLink stray[ParamIds::kHostCount], held[ParamIds::kHostCount];
+    memcpy(stray, r.links, sizeof(stray));
+    memcpy(held, r.links, sizeof(held));
+    const struct {
+        int id;
+        MidiLink written, read;
+    } records[] = {
+        {59, {7, 0, 128}, {7, 0, 127}},                         // max just past 127
+        {60, {1, -5, 300}, {1, 0, 127}},                        // min and max held
+        {61, {MidiLink::kVelocity - 1, 3, 4}, {MidiLink::kNone, 0, 127}}, // below velocity
+        {62, {128, 3, 4}, {MidiLink::kNone, 0, 127}},           // past the controllers
+        {63, {INT32_MIN, INT32_MIN, INT32_MAX}, {MidiLink::kNone, 0, 127}},
+        {64, {MidiLink::kAftertouch, 127, 0}, {MidiLink::kAftertouch, 127, 0}}, // inverted stays
+    };
+    for (const auto& rec : records) {
+        stray[rec.id] = rec.written;
+        held[rec.id] = rec.read;
+    }
+    MidiLink none[ParamIds::kHostCount];
+    for (MidiLink& l : none)
+        l = {MidiLink::kNone, 0, 127};
 
     struct Case {
         const char* what;
         std::string bytes;
-        bool links;
+        const MidiLink* links; // null: the file carries no block
     } cases[] = {
-        {"the writer's file", xmlOf() + block, true},
-        {"no block, short", xmlOf("ABCDEFGHIJKLMNOPQRSTUV"), false},
-        {"no block, longer than 9421 bytes", padded, false},
-        {"text after the root", xmlOf() + std::string(3000, '\n'), false},
-        {"a record out of range", xmlOf() + insane, false},
-        {"another root keeps its block", "<OTHER>" + std::string(8000, ' ') + "</OTHER>" + block, true},
+        {"the writer's file", xmlOf() + block, r.links},
+        {"no block, short", xmlOf("ABCDEFGHIJKLMNOPQRSTUV"), nullptr},
+        {"no block, longer than 9421 bytes", padded, nullptr},
+        {"records out of range", xmlOf() + linkBytes(stray), held},
+        {"text after the root reads as no links", xmlOf() + std::string(3000, '\n'), none},
+        {"another root keeps its block", "<OTHER>" + std::string(8000, ' ') + "</OTHER>" + block, r.links},
     };
     for (const Case& c : cases) {
         const PresetFile::Content got = PresetFile::parse(c.bytes.data(), c.bytes.size(), "mem");
-        EXPECT_EQ(got.hasLinks, c.links) << c.what;
-        if (got.hasLinks) {
-            EXPECT_EQ(memcmp(got.links, r.links, sizeof(r.links)), 0) << c.what;
+        EXPECT_EQ(got.hasLinks, c.links != nullptr) << c.what;
+        if (got.hasLinks && c.links) {
+            for (int id = 0; id < ParamIds::kHostCount; id++) {
+                EXPECT_EQ(got.links[id].source, c.links[id].source) << c.what << " id " << id;
+                EXPECT_EQ(got.links[id].min, c.links[id].min) << c.what << " id " << id;
+                EXPECT_EQ(got.links[id].max, c.links[id].max) << c.what << " id " << id;
+            }
         }
     }
 }

@@ -18,6 +18,7 @@
 #include "CPlectrane.h"
 #include "CSkinHelper.h"
 #include "CSplashScreen.h"
+#include "MessageBox.h"
 #include "Platform.h"
 #include "SkinFolders.h"
 #include "xmlGuiEditor.h"
@@ -176,6 +177,37 @@ TEST_F(SkinEditorTest, BrokenElementsAreDroppedWithTheirMessageAndTheRestOpens)
         EXPECT_EQ(opened, c.opens);
         EXPECT_EQ(views(), c.views);
         EXPECT_EQ(messages.take(), c.messages);
+        editor->close();
+    }
+}
+
+// The skin loader's errors (a missing or unreadable attribute, a root that
+// is not GUI) carry the error icon; the element builders' other messages
+// are plain boxes.
+TEST_F(SkinEditorTest, TheSkinLoadersErrorsCarryTheErrorIcon)
+{
+    const struct {
+        const char* what;
+        std::string layout;
+        std::string message;
+        int type;
+    } cases[] = {
+        {"a missing attribute", "<knob x=\"1\" y=\"2\" w=\"20\" h=\"20\" id=\"3\" stackbmp=\"y\"/>",
+         "Skin Error|Missing tag bitmap_handle for object knob", kErrorBox},
+        {"a value out of range", "<knob x=\"9999999999\" y=\"1\" w=\"9\" h=\"9\" id=\"1\"/>",
+         "Skin Error|Error calculating value of tag x for object knob", kErrorBox},
+        {"a root that is not GUI", "<SKIN><background filename=\"back.png\"/></SKIN>", "XML error|<GUI> node missing",
+         kErrorBox},
+        {"a bitmap that does not load", "<knob x=\"1\" y=\"1\" w=\"9\" h=\"9\" id=\"1\" bitmap_bk=\"none.png\"/>",
+         "Bitmap not found|none.png", 0},
+        {"a display linked past the last id", "<autodisp x=\"1\" y=\"1\" w=\"9\" h=\"9\" id=\"1\" link=\"179\"/>",
+         "Skin Error|Error attempting to link a display to an invalid parameter id", 0},
+    };
+    for (const auto& c : cases) {
+        open(c.layout);
+        ASSERT_EQ(messages.shown, std::vector<std::string>{c.message}) << c.what;
+        EXPECT_EQ(messages.types, std::vector<int>{c.type}) << c.what;
+        messages.take();
         editor->close();
     }
 }

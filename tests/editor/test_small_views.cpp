@@ -250,5 +250,5 @@ TEST(About, NamesTheProductFormatAndVersion)
 {
     char text[128];
     CAbout::titleRow(text, sizeof text);
-    EXPECT_STREQ(text, "Tessarine Synthesizer VST Version 1.000");
+    EXPECT_STREQ(text, "Tessarine Synthesizer VST Version 2.014");
 }

@@ -1,5 +1,6 @@
 // MIDI input: the queue, voice allocation and stealing, legato, links,
 // controllers and pitch bend.
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -195,6 +196,29 @@ TEST_F(Midi, LateAndEarlyEventsStillFire)
     play(list, 64);
     EXPECT_EQ(sounding(60) + sounding(62) + sounding(64), 3);
     EXPECT_EQ(plug->queue.count, 0);
+}
+
+TEST_F(Midi, EventsFarAheadOrBehindFireWhileTheLanesRender)
+{
+    // Eight sounding voices take the lane path; one event far ahead of the
+    // block (or far behind it) must neither stall the render nor touch
+    // memory outside the work buffers, and fires within the block.
+    const int32_t deltas[] = {1 << 30, (1 << 30) + 1, INT32_MAX, -1, INT32_MIN};
+    for (int32_t delta : deltas) {
+        EventList chord;
+        for (int i = 0; i < 8; i++)
+            chord.add(0, 0x90, (uint8_t)(40 + 3 * i), 127);
+        play(chord);
+        EventList far;
+        far.add(2, 0x90, 90, 127).add(delta, 0x90, 91, 127);
+        play(far, 64);
+        EXPECT_EQ(sounding(90), 1) << delta;
+        EXPECT_EQ(sounding(91), 1) << delta;
+        EXPECT_EQ(plug->queue.count, 0) << delta;
+        EventList off;
+        off.add(0, 0xB0, 123, 0);
+        play(off);
+    }
 }
 
 TEST_F(Midi, ProgramChangeAppliesStoredValues)

@@ -1,5 +1,7 @@
 // The plug-in plays through its binary interface: notes sound, at every
 // rate and block size, and stay finite whatever the settings.
+#include <climits>
+
 #include "PlayFixture.h"
 
 namespace {
@@ -204,5 +206,33 @@ TEST(Plays, PolyNotesAfterALegatoSwitchPluckAfresh)
         host->setParameter(88, 0.f); // poly again
         const double rms = play(*host, c.after, 0x90, 22050).rms();
         EXPECT_GT(rms, 0.7 * reference) << c.name << ": " << rms << " against " << reference;
+    }
+}
+
+TEST(Plays, EventsFarAheadOfTheBlockKeepTheChordPlaying)
+{
+    // Eight voices at full velocity render in lanes; an event whose
+    // deltaFrames lies far ahead (or behind) fires within its block and the
+    // render goes on.
+    for (int32_t delta : {1 << 30, INT32_MAX, -1, INT32_MIN}) {
+        for (int block : {1, 64, 512}) {
+            auto host = openPlugin(44100.f, 512);
+            ASSERT_TRUE(host);
+            applyPlayablePatch(*host);
+            const int64_t at = 4410 / block * block; // the start of a block
+            Rendered r = renderBlocks(*host, 22050, block, [&](int64_t pos, int, MidiBlock& midi) {
+                if (pos == 0)
+                    for (uint8_t note : {36, 43, 48, 55, 60, 64, 67, 72})
+                        midi.add(0, 0x90, note, 127);
+                if (pos == at)
+                    midi.add(delta, 0x90, 84, 127);
+            });
+            ASSERT_TRUE(r.finite()) << delta << " " << block;
+            EXPECT_LT(r.peak(), 4.0) << delta << " " << block;
+            Rendered after;
+            after.left.assign(r.left.begin() + at + 4410, r.left.end());
+            after.right.assign(r.right.begin() + at + 4410, r.right.end());
+            EXPECT_GT(after.rms(), 1e-3) << delta << " " << block;
+        }
     }
 }

@@ -130,12 +130,13 @@ void thirdOutputIsTheMeanInEveryOutputMode()
 // MessageBoxA: a host test sees them without a display and without a click.
 struct Box {
     std::string text, caption;
+    UINT type = MB_OK;
 };
 std::vector<Box> g_boxes;
 
-int WINAPI recordBox(HWND, LPCSTR text, LPCSTR caption, UINT)
+int WINAPI recordBox(HWND, LPCSTR text, LPCSTR caption, UINT type)
 {
-    g_boxes.push_back({text ? text : "", caption ? caption : ""});
+    g_boxes.push_back({text ? text : "", caption ? caption : "", type});
     return IDOK;
 }
 
@@ -203,17 +204,20 @@ void dataFolderBesideTheDll()
     setString(HKEY_CURRENT_USER, kShellFolders, "Personal", documents);
     deleteValue(kShellFolders, "AppData");
     const std::vector<Box> boxes = boxesOfAPluginIn(g_root + "VstPlugins\\", false);
+    // The skin loader's box reports an error with the error icon; the
+    // others are plain.
     const Box warning = {"Tessarine skins and presets not found in DLL location, now trying  ..My Documents\\Kestrune Data",
                          "Warning!"};
     const Box notFound = {"Plugin Data not found!", "Hu?"};
     const Box expected[] = {
-        warning, notFound, {g_root + "VstPlugins\\skin\\skin.xml", "Missing file"},
+        warning, notFound, {g_root + "VstPlugins\\skin\\skin.xml", "Missing file", MB_OK | MB_ICONERROR},
         warning, notFound, {"No Presets folder!", "Hu!"},
     };
     CHECK(boxes.size() == 6);
     for (size_t i = 0; i < boxes.size() && i < 6; i++) {
         CHECK_EQ(boxes[i].text, expected[i].text);
         CHECK_EQ(boxes[i].caption, expected[i].caption);
+        CHECK_EQ(std::to_string(boxes[i].type), std::to_string(expected[i].type));
     }
 
     // Elsewhere, with the data under the documents folder: only the

@@ -18,12 +18,15 @@
 #include <vector>
 
 #include "CBitmap.h"
+#include "CPlectrane.h"
 #include "CSkinHelper.h"
 #include "EditorWindow.h"
 #include "ParamId.h"
 #include "PluginHost.h"
+#include "PresetActions.h"
 #include "PresetFile.h"
 #include "StartedPlugin.h"
+#include "WinCalls.h"
 #include "WinFiles.h"
 #include "win32/Gdiplus.h"
 
@@ -83,7 +86,8 @@ ProgramRecord programWith(float first)
 
 // The preset writer on Windows: the link block is written as the bytes it
 // is, never through text mode (bytes 10, 13 and 26 would be changed or end
-// the file), and a save over an existing file replaces it whole.
+// the file), and a save over an existing file replaces it whole unless it
+// cannot be replaced or is marked read-only.
 TEST(WindowsPresetFile, ValuesAndEveryLinkByteSurviveAWriteAndARead)
 {
     const std::string folder = temporaryFolder("tessarine-presets");
@@ -141,8 +145,69 @@ TEST(WindowsPresetFile, ASaveOverAnExistingFileReplacesItAndLeavesNothingBeside)
     CloseHandle(held);
     EXPECT_STREQ(PresetFile::read(path.c_str()).name, "Second");
     EXPECT_EQ(filesIn(folder), std::vector<std::string>{"Twice.xml"});
+
+    // A file marked read-only is refused the same way and keeps its mark.
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(PresetFile::write(path.c_str(), first, "First", first.links, &error));
+    EXPECT_STREQ(PresetFile::read(path.c_str()).name, "Second");
+    EXPECT_NE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_EQ(filesIn(folder), std::vector<std::string>{"Twice.xml"});
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileA(path.c_str());
     RemoveDirectoryA(folder.c_str());
+}
+
+// The save action on Windows, with the file dialog and the message boxes
+// answered here: a chosen path longer than the system's 260 characters is
+// refused with a warning before anything is written; a shorter one is saved.
+std::string g_saveAnswer;
+std::vector<std::string> g_boxesShown;
+
+BOOL WINAPI answerSave(LPOPENFILENAMEA dialog)
+{
+    snprintf(dialog->lpstrFile, dialog->nMaxFile, "%s", g_saveAnswer.c_str());
+    return TRUE;
+}
+
+int WINAPI recordBox(HWND, LPCSTR text, LPCSTR caption, UINT)
+{
+    g_boxesShown.push_back(std::string(caption ? caption : "") + "|" + (text ? text : ""));
+    return IDOK;
+}
+
+TEST(WindowsPresetSave, APathLongerThan260CharactersIsRefused)
+{
+    WinCalls& calls = winCalls();
+    const WinCalls system = calls;
+    calls.messageBox = recordBox;
+    calls.getSaveFileName = answerSave;
+    CPlectrane plug(nullptr);
+    const std::string folder = temporaryFolder("tessarine-save");
+    // A path of the given length: a folder of a's, then "\\Long.xml".
+    auto pathOf = [&](size_t length) { return folder + std::string(length - folder.size() - 9, 'a') + "\\Long.xml"; };
+    const struct {
+        size_t length;
+        bool refused;
+    } cases[] = {{261, true}, {400, true}, {260, false}};
+    for (const auto& c : cases) {
+        g_boxesShown.clear();
+        g_saveAnswer = pathOf(c.length);
+        ASSERT_EQ(g_saveAnswer.size(), c.length);
+        savePresetAction(plug, nullptr);
+        const bool refused = !g_boxesShown.empty() && g_boxesShown[0] == "Warning|Path too long!";
+        EXPECT_EQ(refused, c.refused) << c.length;
+        if (c.refused) {
+            EXPECT_EQ(g_boxesShown.size(), 1u) << c.length;
+        }
+    }
+    g_boxesShown.clear();
+    g_saveAnswer = folder + "Saved.xml";
+    EXPECT_EQ(savePresetAction(plug, nullptr), SaveOutcome::kDone);
+    EXPECT_TRUE(g_boxesShown.empty());
+    EXPECT_EQ(filesIn(folder), std::vector<std::string>{"Saved.xml"});
+    DeleteFileA((folder + "Saved.xml").c_str());
+    RemoveDirectoryA(folder.c_str());
+    calls = system;
 }
 
 // The skin reader on Windows: a skin's paths end in the system's
