@@ -90,12 +90,18 @@ int32_t myEditor::firstHeldNote() const
 
 bool myEditor::open(void* window)
 {
+    // A host that opens again without closing gets the first editor closed
+    // first: its view pointers go before its frame does.
+    if (isGuiOpen() || frame)
+        close();
     release(tuningBackground);
     return xmlGuiEditor::open(window) && afterSkin();
 }
 
 bool myEditor::openSkin(void* window, xmltag_tag* layout, CSkinHelper& helper)
 {
+    if (isGuiOpen() || frame)
+        close();
     release(tuningBackground);
     return xmlGuiEditor::openSkin(window, layout, helper) && afterSkin();
 }
@@ -111,6 +117,7 @@ bool myEditor::afterSkin()
 
     addMidiLearnCovers();
     addSetupMenu();
+    presetMenuStale = false;
     updateMenu();
     addLfoViews();
     for (long i = 0; i < frame->getNbViews(); ++i) {
@@ -267,6 +274,8 @@ void myEditor::idle()
     xmlGuiEditor::idle();
     if (!frame)
         return;
+    if (presetMenuStale.exchange(false))
+        updateMenu();
     if (HeldNotes::countOf(heldNoteCount) > 0 && stringTuner && hornTuner) {
         const int32_t bar = (int8_t)HeldNotes::noteAt(heldNotes, 0) - kTuningBarZeroNote;
         stringTuner->setNoteBar(bar);
@@ -355,6 +364,12 @@ void myEditor::updateMenu()
 {
     if (!isGuiOpen())
         return;
+    // Off the frame's thread the menu is only marked: its entries are the
+    // frame's, and the frame may be opening, closing or drawing right now.
+    if (!isFrameThread()) {
+        presetMenuStale = true;
+        return;
+    }
     if (presetMenu && !fillPresetMenu(*presetMenu, *plugin, this))
         return;
     updateOnlyNameDisplay();

@@ -6,6 +6,7 @@
 // constructor; the VST base owns it from then on.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -159,6 +160,10 @@ protected:
     CTuningBackground* tuningBackground = nullptr; // own reference
     CVerticalSwitchScaled* subOscSwitcher = nullptr;
     CBitmap* subOscBitmap = nullptr;
+    // Set by a program switch on another thread (the host may switch
+    // programs or restore chunks on any thread): idle rebuilds the preset
+    // menu on the frame's thread.
+    std::atomic<bool> presetMenuStale{false};
     // Guards the view pointers that the audio thread reaches. The audio
     // thread only tries it: a redraw request that finds it taken is dropped
     // (the view is being released, or redrawn anyway), so the audio thread
