@@ -90,7 +90,8 @@ TEST(SkinFiles, WhatIsNotARegularFileAsAKnobBitmapLeavesTheEditorOpen)
     FirstSkin skin;
     const std::string fifo = skin.fifo("pipe.png");
     std::filesystem::create_directories(skin.folder + "folder.png");
-    for (const std::string knob : {"pipe.png", "folder.png", "../../../../../../../dev/zero"}) {
+    std::filesystem::create_symlink("/dev/zero", skin.folder + "device.png");
+    for (const std::string knob : {"pipe.png", "folder.png", "device.png"}) {
         skin.layout("back.png", knob);
         auto host = openPlugin();
         ASSERT_TRUE(host);
