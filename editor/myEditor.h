@@ -98,6 +98,9 @@ public:
 protected:
     struct ProductElements; // the builders of the product's skin elements (ProductElements.cpp)
 
+    // What open does before the skin is read: closes an editor still open
+    // and starts the rules' scan afresh.
+    void beforeSkin();
     // What open adds once the skin is read: the covers, the setup menu,
     // the LFO views, the macro knobs and the fonts.
     bool afterSkin();
@@ -160,6 +163,16 @@ protected:
     CTuningBackground* tuningBackground = nullptr; // own reference
     CVerticalSwitchScaled* subOscSwitcher = nullptr;
     CBitmap* subOscBitmap = nullptr;
+    // How far the rules after the elements have looked into the frame, and
+    // the first controls of ids 95 and 190 they found there.
+    struct RulesScan {
+        long scanned = 0;          // views looked at for the two first controls
+        long knobModeScanned = 0;  // views looked at for the tuning switches
+        CView* lastScanned = nullptr;
+        CControl* first95 = nullptr;
+        CControl* first190 = nullptr;
+    };
+    RulesScan rules;
     // Set by a program switch on another thread (the host may switch
     // programs or restore chunks on any thread): idle rebuilds the preset
     // menu on the frame's thread.
