@@ -1,5 +1,6 @@
 // Bitmaps as cairo image surfaces (ARGB32, premultiplied alpha).
 #include "CBitmap.h"
+#include "ProcessLibraries.h"
 #include "RegularFile.h"
 
 #include <cairo.h>
@@ -29,6 +30,7 @@ cairo_surface_t* decodePng(const char* path)
 
 void* CBitmap::newSurface(CCoord width, CCoord height)
 {
+    keepCairoLoaded();
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width > 0 ? (int)width : 0,
                                                     height > 0 ? (int)height : 0);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {

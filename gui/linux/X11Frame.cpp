@@ -3,6 +3,7 @@
 #include "CFrame.h"
 #include "X11Blit.h"
 #include "X11MessageWindow.h"
+#include "ProcessLibraries.h"
 
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -65,6 +66,7 @@ void unwatchErrors(Display* display)
 
 CPlatformFrame* CPlatformFrame::create(CFrame* frame, void* parent, const CRect& size)
 {
+    keepXlibLoaded();
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         fprintf(stderr, "Tessarine: no X display; the editor draws without a window\n");
