@@ -50,16 +50,24 @@ long residentKiB()
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-long mappings()
+// Mappings of files (libraries, font caches); the allocators' anonymous
+// ones are left to the resident size.
+long fileMappings()
 {
     std::ifstream maps("/proc/self/maps");
-    long lines = 0;
+    long files = 0;
     for (std::string line; std::getline(maps, line);)
-        lines++;
-    return lines;
+        files += line.find(" /") != std::string::npos;
+    return files;
 }
 
 } // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// What fontconfig keeps for the process's life, once the plug-in has
+// loaded it, is not a leak of the plug-in's.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
 
 TEST(Reload, AHundredLoadEditorAndUnloadCyclesLeaveNextToNothing)
 {
@@ -67,11 +75,11 @@ TEST(Reload, AHundredLoadEditorAndUnloadCyclesLeaveNextToNothing)
     // the process's life (the C library's own caches).
     for (int i = 0; i < 5; i++)
         cycle();
-    const long mapsBefore = mappings(), rssBefore = residentKiB();
+    const long mapsBefore = fileMappings(), rssBefore = residentKiB();
     for (int i = 0; i < 100; i++)
         cycle();
     // Each cycle used to leave about 1.3 MB and a few font-cache mappings.
-    EXPECT_LE(mappings() - mapsBefore, 10);
+    EXPECT_LE(fileMappings() - mapsBefore, 10);
 #ifndef TESSARINE_SANITIZED_BUILD // the sanitizers' quarantine keeps freed memory resident
     EXPECT_LE(residentKiB() - rssBefore, 8 * 1024);
 #endif
