@@ -24,6 +24,8 @@
 #include "VerticalSwitchScaled.h"
 #include "truncSat.h"
 
+#include <vector>
+
 namespace {
 constexpr int32_t kLastCoveredId = ParamIds::kHostCount - 1; // covers go over controls of ids 0..177
 // The note that the tuning bars' bar 0 stands for (A4).
@@ -90,14 +92,24 @@ int32_t myEditor::firstHeldNote() const
 
 bool myEditor::open(void* window)
 {
-    release(tuningBackground);
+    beforeSkin();
     return xmlGuiEditor::open(window) && afterSkin();
 }
 
 bool myEditor::openSkin(void* window, xmltag_tag* layout, CSkinHelper& helper)
 {
-    release(tuningBackground);
+    beforeSkin();
     return xmlGuiEditor::openSkin(window, layout, helper) && afterSkin();
+}
+
+void myEditor::beforeSkin()
+{
+    // A host that opens again without closing gets the first editor closed
+    // first: its view pointers go before its frame does.
+    if (isGuiOpen() || frame)
+        close();
+    release(tuningBackground);
+    rules = RulesScan{};
 }
 
 bool myEditor::afterSkin()
@@ -111,6 +123,7 @@ bool myEditor::afterSkin()
 
     addMidiLearnCovers();
     addSetupMenu();
+    presetMenuStale = false;
     updateMenu();
     addLfoViews();
     for (long i = 0; i < frame->getNbViews(); ++i) {
@@ -134,15 +147,19 @@ bool myEditor::afterSkin()
 
 void myEditor::addMidiLearnCovers()
 {
+    // By id, and within an id in frame order: the skin's controls are
+    // sorted into the ids once, so a skin of many controls costs one pass.
+    std::vector<CControl*> byId[kLastCoveredId + 1];
     const long skinViews = frame->getNbViews();
+    for (long i = 0; i < skinViews; ++i) {
+        CControl* control = dynamic_cast<CControl*>(frame->getView(i));
+        if (control && control->getTag() >= 0 && control->getTag() <= kLastCoveredId)
+            byId[control->getTag()].push_back(control);
+    }
     for (int32_t id = 0; id <= kLastCoveredId; ++id)
-        for (long i = 0; i < skinViews; ++i) {
-            CControl* control = dynamic_cast<CControl*>(frame->getView(i));
-            if (!control || control->getTag() != id)
-                continue;
+        for (CControl* control : byId[id])
             frame->addView(new CMidiLearn(control->getViewSize(), this, EditorTags::kMidiLinkBase + id, control,
                                           plugin));
-        }
 }
 
 void myEditor::addSetupMenu()
@@ -195,23 +212,33 @@ void myEditor::applyFonts()
 
 void myEditor::rulesAfterElement()
 {
-    if (!frame->getModalView())
-        for (long i = 0; i < frame->getNbViews(); ++i) {
+    // Each call looks only at the views added since the one before, so a
+    // skin of many elements opens in time linear in its size. A frame that
+    // lost a view in between (a dialogue closed) is looked at from the start.
+    const long count = frame->getNbViews();
+    if (rules.scanned > count || (rules.scanned > 0 && frame->getView(rules.scanned - 1) != rules.lastScanned))
+        rules = RulesScan{};
+    if (!frame->getModalView()) {
+        for (long i = rules.knobModeScanned; i < count; ++i) {
             CView* view = frame->getView(i);
             if (view->isTypeOf("CVerticalSwitch") && isTuningSwitchTag(static_cast<CControl*>(view)->getTag()))
                 static_cast<CVerticalSwitch*>(view)->setModeKnob(true);
         }
-    CControl* first95 = nullptr;
-    CControl* first190 = nullptr;
-    for (long i = 0; i < frame->getNbViews(); ++i) {
+        rules.knobModeScanned = count;
+    }
+    for (long i = rules.scanned; i < count; ++i) {
         CControl* control = dynamic_cast<CControl*>(frame->getView(i));
         if (!control)
             continue;
-        if (!first95 && control->getTag() == ParamIds::kWaveToNoise)
-            first95 = control;
-        if (!first190 && control->getTag() == ParamIds::kWaveChoiceTag)
-            first190 = control;
+        if (!rules.first95 && control->getTag() == ParamIds::kWaveToNoise)
+            rules.first95 = control;
+        if (!rules.first190 && control->getTag() == ParamIds::kWaveChoiceTag)
+            rules.first190 = control;
     }
+    rules.scanned = count;
+    rules.lastScanned = count > 0 ? frame->getView(count - 1) : nullptr;
+    CControl* const first95 = rules.first95;
+    CControl* const first190 = rules.first190;
     if (first95 && first95 != subOscSwitcher)
         waveToNoiseControl = first95;
     if (!subOscToggle)
@@ -267,6 +294,8 @@ void myEditor::idle()
     xmlGuiEditor::idle();
     if (!frame)
         return;
+    if (presetMenuStale.exchange(false))
+        updateMenu();
     if (HeldNotes::countOf(heldNoteCount) > 0 && stringTuner && hornTuner) {
         const int32_t bar = (int8_t)HeldNotes::noteAt(heldNotes, 0) - kTuningBarZeroNote;
         stringTuner->setNoteBar(bar);
@@ -355,6 +384,12 @@ void myEditor::updateMenu()
 {
     if (!isGuiOpen())
         return;
+    // Off the frame's thread the menu is only marked: its entries are the
+    // frame's, and the frame may be opening, closing or drawing right now.
+    if (!isFrameThread()) {
+        presetMenuStale = true;
+        return;
+    }
     if (presetMenu && !fillPresetMenu(*presetMenu, *plugin, this))
         return;
     updateOnlyNameDisplay();

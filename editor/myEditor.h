@@ -6,6 +6,7 @@
 // constructor; the VST base owns it from then on.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -97,6 +98,9 @@ public:
 protected:
     struct ProductElements; // the builders of the product's skin elements (ProductElements.cpp)
 
+    // What open does before the skin is read: closes an editor still open
+    // and starts the rules' scan afresh.
+    void beforeSkin();
     // What open adds once the skin is read: the covers, the setup menu,
     // the LFO views, the macro knobs and the fonts.
     bool afterSkin();
@@ -159,6 +163,20 @@ protected:
     CTuningBackground* tuningBackground = nullptr; // own reference
     CVerticalSwitchScaled* subOscSwitcher = nullptr;
     CBitmap* subOscBitmap = nullptr;
+    // How far the rules after the elements have looked into the frame, and
+    // the first controls of ids 95 and 190 they found there.
+    struct RulesScan {
+        long scanned = 0;          // views looked at for the two first controls
+        long knobModeScanned = 0;  // views looked at for the tuning switches
+        CView* lastScanned = nullptr;
+        CControl* first95 = nullptr;
+        CControl* first190 = nullptr;
+    };
+    RulesScan rules;
+    // Set by a program switch on another thread (the host may switch
+    // programs or restore chunks on any thread): idle rebuilds the preset
+    // menu on the frame's thread.
+    std::atomic<bool> presetMenuStale{false};
     // Guards the view pointers that the audio thread reaches. The audio
     // thread only tries it: a redraw request that finds it taken is dropped
     // (the view is being released, or redrawn anyway), so the audio thread

@@ -95,12 +95,12 @@ void xmlGuiEditor::resetDirtyRing()
 
 void xmlGuiEditor::beginOpen(void* parentWindow)
 {
+    // A second open without a close in between closes the first editor
+    // properly (the product editor clears its view pointers there), so
+    // nothing of the old frame stays reachable.
+    if (guiOpen || frame || unreadSkinFrame)
+        close();
     AEffGUIEditor::open(parentWindow);
-    // A second open without a close in between replaces the frame.
-    guiOpen = false;
-    delete frame;
-    frame = nullptr;
-    closeUnreadSkin();
     skinFaultPath.clear();
     skinFaultReason.clear();
     backgroundBitmap = nullptr;
@@ -172,9 +172,14 @@ void xmlGuiEditor::close()
     AEffGUIEditor::close();
 }
 
+bool xmlGuiEditor::isFrameThread() const
+{
+    return std::this_thread::get_id() == frameThread.load(std::memory_order_acquire);
+}
+
 bool xmlGuiEditor::onFrameThread(EditorCall::Kind kind, int32_t id, float value)
 {
-    if (std::this_thread::get_id() == frameThread.load(std::memory_order_acquire))
+    if (isFrameThread())
         return true;
     // Nothing is shown while closed; the next open reads every value anew.
     if (guiOpen.load(std::memory_order_acquire))

@@ -151,6 +151,8 @@ protected:
     // On the frame's thread: true. Elsewhere the call is queued for idle
     // and the caller returns (true means "go on here").
     bool onFrameThread(EditorCall::Kind kind, int32_t id, float value);
+    // True on the thread that opened the frame.
+    bool isFrameThread() const;
 
     CBitmap* backgroundBitmap = nullptr; // not owned; valid while open
     std::atomic<bool> guiOpen{false};

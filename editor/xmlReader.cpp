@@ -1,6 +1,7 @@
 #include "xmlReader.h"
 
 #include "Ascii.h"
+#include "RegularFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -208,27 +209,12 @@ char* readxml(const char* path, size_t* size)
         *size = 0;
     if (!path)
         return nullptr;
-    // Opened without blocking, so that a FIFO or a device without a writer
-    // cannot hold the caller; only a regular file is read. On Windows the
-    // bytes are read as they are (binary mode), as on the other systems.
-#if defined(_WIN32)
-    const int fd = _open(path, _O_RDONLY | _O_BINARY);
-#else
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-#endif
-    if (fd < 0)
+    FILE* f = openRegularFileStream(path);
+    if (!f)
         return nullptr;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return nullptr;
-    }
-#if !defined(_WIN32)
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-#endif
-    FILE* f = fdopen(fd, "rb");
-    if (!f) {
-        close(fd);
+    if (fstat(fileno(f), &st) != 0) {
+        std::fclose(f);
         return nullptr;
     }
     char* buffer = nullptr;

@@ -14,8 +14,14 @@ CBaseObject::~CBaseObject() { --g_liveObjects; }
 
 void CBaseObject::forget()
 {
-    if (nbReference > 0 && --nbReference == 0)
-        delete this;
+    // Never below zero: a count already at zero stays there.
+    long count = nbReference.load(std::memory_order_relaxed);
+    while (count > 0)
+        if (nbReference.compare_exchange_weak(count, count - 1, std::memory_order_acq_rel)) {
+            if (count == 1)
+                delete this;
+            return;
+        }
 }
 
 long CBaseObject::getLiveObjectCount() { return g_liveObjects.load(); }

@@ -3,16 +3,24 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 
 void* const kHeadlessWindow = reinterpret_cast<void*>(~uintptr_t(0));
 
 namespace {
-// Frames alive in the process (user-interface thread only): a view that
-// outlives its frame must not call into it.
+// Frames alive in the process: a view that outlives its frame must not
+// call into it. Two instances may have their editors on two user-interface
+// threads, so the list is guarded (the audio thread never reaches it).
 std::vector<CFrame*>& liveFrames()
 {
     static std::vector<CFrame*> frames;
     return frames;
+}
+
+std::mutex& liveFramesLock()
+{
+    static std::mutex lock;
+    return lock;
 }
 
 constexpr long kAnyButton = kLButton | kMButton | kRButton;
@@ -24,7 +32,10 @@ CFrame::CFrame(const CRect& rect, void* systemWindow, VSTGUIEditorInterface* edi
 {
     pParentFrame = this;
     picture = new CBitmap(rect.width(), rect.height());
-    liveFrames().push_back(this);
+    {
+        std::lock_guard<std::mutex> lock(liveFramesLock());
+        liveFrames().push_back(this);
+    }
     if (systemWindow && systemWindow != kHeadlessWindow)
         platform = CPlatformFrame::create(this, systemWindow, rect);
     invalid();
@@ -39,13 +50,17 @@ CFrame::~CFrame()
     delete platform;
     platform = nullptr;
     picture->forget();
-    auto& frames = liveFrames();
-    frames.erase(std::remove(frames.begin(), frames.end(), this), frames.end());
+    {
+        std::lock_guard<std::mutex> lock(liveFramesLock());
+        auto& frames = liveFrames();
+        frames.erase(std::remove(frames.begin(), frames.end(), this), frames.end());
+    }
     pParentFrame = nullptr;
 }
 
 void CFrame::viewGone(CFrame* frame, CView* view)
 {
+    std::lock_guard<std::mutex> lock(liveFramesLock());
     auto& frames = liveFrames();
     if (std::find(frames.begin(), frames.end(), frame) != frames.end())
         frame->viewGone(view);

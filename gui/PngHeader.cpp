@@ -1,4 +1,5 @@
 #include "PngHeader.h"
+#include "RegularFile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -7,7 +8,7 @@ bool pngSize(const char* path, uint32_t& w, uint32_t& h)
 {
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     unsigned char head[24];
-    FILE* f = fopen(path, "rb");
+    FILE* f = openRegularFileStream(path);
     if (!f)
         return false;
     const bool read = fread(head, 1, sizeof head, f) == sizeof head;

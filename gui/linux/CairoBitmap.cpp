@@ -1,14 +1,36 @@
 // Bitmaps as cairo image surfaces (ARGB32, premultiplied alpha).
 #include "CBitmap.h"
+#include "ProcessLibraries.h"
+#include "RegularFile.h"
 
 #include <cairo.h>
 
 namespace {
 cairo_surface_t* S(void* p) { return static_cast<cairo_surface_t*>(p); }
+
+cairo_status_t readStream(void* closure, unsigned char* data, unsigned int length)
+{
+    return fread(data, 1, length, static_cast<FILE*>(closure)) == length ? CAIRO_STATUS_SUCCESS
+                                                                         : CAIRO_STATUS_READ_ERROR;
+}
+
+// Decodes a PNG file opened as every file the kit reads is (a regular file,
+// never waiting on a FIFO that replaced it since its header was read);
+// null when it cannot be opened.
+cairo_surface_t* decodePng(const char* path)
+{
+    FILE* f = openRegularFileStream(path);
+    if (!f)
+        return nullptr;
+    cairo_surface_t* s = cairo_image_surface_create_from_png_stream(readStream, f);
+    fclose(f);
+    return s;
+}
 } // namespace
 
 void* CBitmap::newSurface(CCoord width, CCoord height)
 {
+    keepCairoLoaded();
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width > 0 ? (int)width : 0,
                                                     height > 0 ? (int)height : 0);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
@@ -22,7 +44,9 @@ void CBitmap::deleteSurface(void* surface) { cairo_surface_destroy(S(surface)); 
 
 void* CBitmap::loadSurface(const char* path, uint32_t width, uint32_t height)
 {
-    cairo_surface_t* loaded = cairo_image_surface_create_from_png(path);
+    cairo_surface_t* loaded = decodePng(path);
+    if (!loaded)
+        return nullptr;
     if (cairo_surface_status(loaded) != CAIRO_STATUS_SUCCESS ||
         (uint32_t)cairo_image_surface_get_width(loaded) != width ||
         (uint32_t)cairo_image_surface_get_height(loaded) != height) {

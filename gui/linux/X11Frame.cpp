@@ -3,6 +3,7 @@
 #include "CFrame.h"
 #include "X11Blit.h"
 #include "MessageBox.h"
+#include "ProcessLibraries.h"
 
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 #include <cstdio>
 
@@ -17,24 +19,32 @@ namespace {
 // X errors on the kit's own connections (a window the host destroyed before
 // the editor closed, say) are reported on standard error and otherwise
 // ignored: the default handler would end the host. Errors on other
-// connections go to the handler that was there.
+// connections go to the handler that was there. Editors of two instances
+// may run on two user-interface threads, so the list is guarded.
+std::mutex g_displaysLock;
 std::vector<Display*> g_displays;
 XErrorHandler g_previousHandler = nullptr;
 
 int ignoreOwnErrors(Display* display, XErrorEvent* error)
 {
-    for (Display* d : g_displays)
-        if (d == display) {
-            char text[128] = {0};
-            XGetErrorText(display, error->error_code, text, sizeof text - 1);
-            fprintf(stderr, "Tessarine: X error ignored: %s (request %d)\n", text, (int)error->request_code);
-            return 0;
-        }
-    return g_previousHandler ? g_previousHandler(display, error) : 0;
+    XErrorHandler previous;
+    bool own;
+    {
+        std::lock_guard<std::mutex> lock(g_displaysLock);
+        previous = g_previousHandler;
+        own = std::find(g_displays.begin(), g_displays.end(), display) != g_displays.end();
+    }
+    if (!own)
+        return previous ? previous(display, error) : 0;
+    char text[128] = {0};
+    XGetErrorText(display, error->error_code, text, sizeof text - 1);
+    fprintf(stderr, "Tessarine: X error ignored: %s (request %d)\n", text, (int)error->request_code);
+    return 0;
 }
 
 void watchErrors(Display* display)
 {
+    std::lock_guard<std::mutex> lock(g_displaysLock);
     if (g_displays.empty())
         g_previousHandler = XSetErrorHandler(&ignoreOwnErrors);
     g_displays.push_back(display);
@@ -43,6 +53,7 @@ void watchErrors(Display* display)
 void unwatchErrors(Display* display)
 {
     XSync(display, False); // errors of this connection arrive while it is still known
+    std::lock_guard<std::mutex> lock(g_displaysLock);
     g_displays.erase(std::remove(g_displays.begin(), g_displays.end(), display), g_displays.end());
     if (g_displays.empty()) {
         XErrorHandler current = XSetErrorHandler(g_previousHandler);
@@ -55,6 +66,7 @@ void unwatchErrors(Display* display)
 
 CPlatformFrame* CPlatformFrame::create(CFrame* frame, void* parent, const CRect& size)
 {
+    keepXlibLoaded();
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         fprintf(stderr, "Tessarine: no X display; the editor draws without a window\n");

@@ -14,6 +14,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -214,6 +215,26 @@ TEST_F(PresetActions, TheMenuListsTheBankByCategoryInPrefixOrderWithOthersLast)
     editor().updateMenu();
     EXPECT_EQ(titles(editor().getPresetMenu()), std::vector<std::string>{"OTHERS"});
     EXPECT_TRUE(titles(submenu("OTHERS")).empty());
+}
+
+// A program switch on another thread (a host's audio thread, a chunk
+// restored from a worker) leaves the menu's entries alone: the editor's next
+// idle rebuilds them and shows the new name, on its own thread.
+TEST_F(PresetActions, ASwitchFromAnotherThreadRebuildsTheMenuAtTheNextIdle)
+{
+    ASSERT_TRUE(open());
+    const std::vector<std::string> before = titles(submenu("AMP"));
+    ASSERT_FALSE(before.empty());
+    const int program = std::atoi(before[0].substr(0, 3).c_str());
+    std::strcpy(plug->programs[program].name, "AMP Renamed Elsewhere");
+    std::thread([&] { plug->setProgram(program); }).join();
+    EXPECT_EQ(titles(submenu("AMP")), before);
+    editor().idle();
+    char renamed[40];
+    snprintf(renamed, sizeof renamed, "%03d AMP Renamed Elsewhere", program);
+    const std::vector<std::string> after = titles(submenu("AMP"));
+    EXPECT_NE(std::find(after.begin(), after.end(), renamed), after.end());
+    EXPECT_STREQ(shownName(), renamed);
 }
 
 TEST_F(PresetActions, ClickingTheNameAndChoosingAnEntrySelectsItsProgramAndItsSound)

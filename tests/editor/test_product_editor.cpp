@@ -351,6 +351,67 @@ TEST_F(ProductEditorTest, TheSwitcherShowsForWaveTypesAndTheAmountControlOtherwi
     EXPECT_EQ(g_automation, told);
 }
 
+// What the rules after each element decide, wherever in the skin the views
+// come: the tuning switches (and only they) step like knobs; the first
+// control of id 95 is the amount control unless it is the switcher (then
+// there is none, and the switcher stays hidden), and the first control of
+// id 190 is the toggle, with second controls of both ids anywhere.
+TEST_F(ProductEditorTest, TheRulesAfterTheElementsDecideAsTheirOrderInTheSkinSays)
+{
+    auto vswitch = [](int id, int x) {
+        return "<vswitch x=\"" + std::to_string(x) + "\" y=\"200\" w=\"30\" h=\"10\" id=\"" + std::to_string(id) +
+               "\" entries=\"5\" bitmap_handle=\"x5vswitch.png\"/>";
+    };
+    const std::string amount = knob(ParamIds::kWaveToNoise, 100, 10);
+    const std::string secondAmount = knob(ParamIds::kWaveToNoise, 160, 10);
+    const std::string toggle = "<onoff x=\"130\" y=\"10\" id=\"190\" bitmap_handle=\"onoff.png\"/>";
+    const std::string secondToggle = "<onoff x=\"190\" y=\"10\" id=\"190\" bitmap_handle=\"onoff.png\"/>";
+    const std::string switcher = "<Sub_Osc_Switcher x=\"100\" y=\"40\" entries=\"5\"/>";
+    const std::string switches = vswitch(ParamIds::kStringCoarse, 0) + vswitch(ParamIds::kStringFine, 40) +
+                                 vswitch(ParamIds::kHornCoarse, 80) + vswitch(ParamIds::kHornFine, 120) +
+                                 vswitch(ParamIds::kPbRange, 160);
+    struct {
+        const char* order;
+        std::string layout;
+        int amountX, toggleX; // the left edge of the chosen amount control and toggle; -1: none
+    } const cases[] = {
+        {"switches first", switches + amount + toggle + switcher, 100, 130},
+        {"switches last", amount + toggle + switcher + switches, 100, 130},
+        {"seconds between", amount + switches + secondToggle + switcher + secondAmount + toggle, 100, 190},
+        {"second amount first", secondAmount + amount + knob(1) + toggle + switcher, 160, 130},
+        {"switcher first", switcher + amount + secondAmount + toggle + secondToggle, -1, 130},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        plug->_setParam(ParamIds::kWaveToNoise, 0.95f);
+        ASSERT_TRUE(open(c.layout));
+        for (auto* sw : viewsOf<CVerticalSwitch>("CVerticalSwitch")) {
+            if (sw == (CView*)editor->getSubOscSwitcher())
+                continue;
+            const long tag = sw->getTag();
+            const bool tuning = tag == ParamIds::kStringCoarse || tag == ParamIds::kStringFine ||
+                                tag == ParamIds::kHornCoarse || tag == ParamIds::kHornFine;
+            EXPECT_EQ(sw->getModeKnob(), tuning) << tag;
+        }
+        ASSERT_NE(editor->getSubOscToggle(), nullptr);
+        EXPECT_EQ(editor->getSubOscToggle()->getViewSize().left, c.toggleX);
+        ASSERT_NE(editor->getSubOscSwitcher(), nullptr);
+        if (c.amountX < 0) {
+            EXPECT_EQ(editor->getWaveToNoiseControl(), nullptr);
+            EXPECT_FALSE(editor->getSubOscSwitcher()->isVisible());
+        } else {
+            ASSERT_NE(editor->getWaveToNoiseControl(), nullptr);
+            EXPECT_EQ(editor->getWaveToNoiseControl()->getViewSize().left, c.amountX);
+            // A wave type at open shows the switcher in the amount's place.
+            EXPECT_FALSE(editor->getWaveToNoiseControl()->isVisible());
+            EXPECT_TRUE(editor->getSubOscSwitcher()->isVisible());
+            EXPECT_FLOAT_EQ(editor->getSubOscToggle()->getValue(), 1.f);
+        }
+        editor->close();
+    }
+    EXPECT_TRUE(messages.take().empty());
+}
+
 // The wave choice only asks the audio thread to clear the horn rings: the
 // ring of a held horn note keeps its contents through the editor's call and
 // idle, and the next block starts from an empty ring, so all it holds after

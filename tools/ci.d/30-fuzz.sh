@@ -15,7 +15,7 @@ mkdir -p "$out"
 
 flags=(-std=c++17 -g -O1 -Wall -Wextra -ffp-contract=off -fno-fast-math
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-       -fno-omit-frame-pointer -I"$top/editor" -I"$top/editor/presets" -I"$top/engine")
+       -fno-omit-frame-pointer -I"$top/editor" -I"$top/editor/presets" -I"$top/engine" -I"$top/platform")
 sources=("$top/editor/xmlReader.cpp" "$top/editor/KetCalc.cpp")
 preset_sources=("$top/editor/presets/PresetFile.cpp" "$top/engine/ParamTable.cpp")
 
