@@ -1,0 +1,46 @@
+// The window a Cocoa host gives a plug-in's editor: an NSWindow whose
+// content view is the parent passed to effEditOpen, idled every 25 ms as
+// the Mac wrapper idles the editor, with what it shows written to PNG
+// files and mouse events posted to it as the window system posts them.
+#pragma once
+
+#import <AppKit/AppKit.h>
+
+#include <cstdint>
+#include <string>
+
+class PluginHost;
+
+class CocoaHostWindow {
+public:
+    CocoaHostWindow(int32_t width, int32_t height);
+    ~CocoaHostWindow();
+    CocoaHostWindow(const CocoaHostWindow&) = delete;
+    CocoaHostWindow& operator=(const CocoaHostWindow&) = delete;
+
+    NSWindow* window() const { return window_; }
+    NSView* content() const { return [window_ contentView]; }
+    // The editor's view: the content view's one subview, nil when none.
+    NSView* editorView() const;
+
+    // Runs the event loop for `ticks` idle periods of 25 ms, calling the
+    // editor's idle at each.
+    void idle(PluginHost& host, int ticks);
+    // The content view's new size, as the wrapper sets it when the plug-in
+    // asks for another size.
+    void resizeContent(int32_t width, int32_t height);
+
+    // Posts a mouse event at (x, y) of the content view (top-left origin).
+    void post(NSEventType type, int x, int y, NSUInteger modifiers = 0);
+    void click(int x, int y)
+    {
+        post(NSLeftMouseDown, x, y);
+        post(NSLeftMouseUp, x, y);
+    }
+
+    // Draws the window and writes what its content view shows to a PNG file.
+    bool writePng(const std::string& path, std::string* error);
+
+private:
+    NSWindow* window_;
+};
