@@ -25,6 +25,7 @@ public:
     void processEvents() override;
     void present(CBitmap* picture, const CRect& rect) override;
     bool getMouse(CPoint& where, long& buttons) override;
+    // Pops the menu up as a context menu of the view (CocoaPopupMenu.mm).
     bool popupMenu(COptionMenu* menu, const CRect& where, COptionMenu*& chosen, long& index) override;
     // Resizes the view after the host agreed to the editor's new size; it
     // stays at the top left of its parent.

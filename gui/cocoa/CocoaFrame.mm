@@ -276,11 +276,6 @@ bool CocoaFrame::getMouse(CPoint& /*where*/, long& /*buttons*/)
     return false;
 }
 
-bool CocoaFrame::popupMenu(COptionMenu* /*menu*/, const CRect& /*where*/, COptionMenu*& /*chosen*/, long& /*index*/)
-{
-    return false;
-}
-
 void CocoaFrame::setSize(CCoord width, CCoord height)
 {
     if (width <= 0 || height <= 0)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class PluginHost;
 
@@ -40,6 +41,14 @@ public:
 
     // Draws the window and writes what its content view shows to a PNG file.
     bool writePng(const std::string& path, std::string* error);
+
+    // While a menu pops up (from the next mouse-down posted), the user
+    // drags through it with the button held: onto the item of each title
+    // in turn (the item whose title begins with it; an empty title is the
+    // first item), each opening its submenu, and releases the button on
+    // the last. False when an item was not found or no menu popped up in
+    // the `ticks` idle periods.
+    bool chooseInMenu(PluginHost& host, const std::vector<std::string>& titles, int ticks);
 
 private:
     NSWindow* window_;

@@ -241,6 +241,26 @@ TEST_F(CocoaEditor, TheSkinSelectorSwitchesSkinsAndTheViewFollows)
     host->closeEditor();
 }
 
+// The preset menu: the button pressed on the program's name pops it up,
+// the user drags to the second category ("BAS") and releases the button on
+// its first entry, and the plug-in switches to that program.
+TEST_F(CocoaEditor, ThePresetMenuChoosesAProgram)
+{
+    const Box name = editorPictures::elementIn(skinXml("Slate"), "PresetsDisplay");
+    ASSERT_GT(name.w, 0);
+    auto window = openWindow();
+    window->idle(*host, 4);
+    ASSERT_EQ(host->getProgram(), 0);
+    window->post(NSLeftMouseDown, name.x + name.w / 2, name.y + name.h / 2);
+    EXPECT_TRUE(window->chooseInMenu(*host, {"BAS", ""}, 200));
+    window->idle(*host, 4);
+    std::string chosen;
+    ASSERT_TRUE(host->programNameIndexed(host->getProgram(), &chosen));
+    EXPECT_EQ(chosen.substr(0, 4), "BAS ");
+    EXPECT_EQ(host->getProgram(), 2) << "after the two AMP programs";
+    host->closeEditor();
+}
+
 // Hosts open and close an editor many times in one session: each opening
 // takes its view out of the host's again and gives back the images and
 // pixel stores it made.

@@ -55,14 +55,18 @@ inline Box knobIn(const std::string& xml, int id)
     return box;
 }
 
-// Where the skin selector stands in a skin file's text.
-inline Box selectorIn(const std::string& xml)
+// Where the first element of that name stands in a skin file's text.
+inline Box elementIn(const std::string& xml, const std::string& element)
 {
     Box box;
     std::smatch m;
-    if (std::regex_search(xml, m, std::regex("<skinselector x=\"(\\d+)\" y=\"(\\d+)\" w=\"(\\d+)\" h=\"(\\d+)\"")))
+    if (std::regex_search(xml, m,
+                          std::regex("<" + element + " x=\"(\\d+)\" y=\"(\\d+)\" w=\"(\\d+)\" h=\"(\\d+)\"")))
         box = {std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])};
     return box;
 }
+
+// Where the skin selector stands in a skin file's text.
+inline Box selectorIn(const std::string& xml) { return elementIn(xml, "skinselector"); }
 
 } // namespace editorPictures
