@@ -24,3 +24,8 @@ struct CocoaContext {
 // and with the given opacity.
 void cocoaPaint(void* context, NSImage* image, NSRect from, CCoord x, CCoord y, CCoord w, CCoord h,
                 unsigned char alpha);
+
+// The font of a family, pixel size and style bits (CTxtFace); a
+// metric-compatible family or the user's font where the system has no such
+// family.
+NSFont* cocoaFont(const char* family, double size, long style);

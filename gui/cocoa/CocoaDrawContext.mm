@@ -26,9 +26,9 @@ NSString* text(const char* s)
     return t ? t : @"";
 }
 
-// The font of the family, size and style bits; a metric-compatible family
-// or the user's font where the system has no such family.
-NSFont* fontOf(const char* family, double size, long style)
+} // namespace
+
+NSFont* cocoaFont(const char* family, double size, long style)
 {
     NSString* name = [NSString stringWithUTF8String:family ? family : "Arial"];
     NSFont* font = [NSFont fontWithName:name size:size];
@@ -47,7 +47,6 @@ NSFont* fontOf(const char* family, double size, long style)
         font = [fonts convertFont:font toHaveTrait:NSItalicFontMask];
     return font;
 }
-} // namespace
 
 void* CDrawContext::newPlatformContext(CBitmap* target)
 {
@@ -185,7 +184,7 @@ CCoord CDrawContext::getStringWidth(const char* string)
         return 0;
     Pool pool;
     NSDictionary* attributes =
-        @{NSFontAttributeName : fontOf(font ? font->getName() : nullptr, fontSize > 0 ? fontSize : 12, fontStyle)};
+        @{NSFontAttributeName : cocoaFont(font ? font->getName() : nullptr, fontSize > 0 ? fontSize : 12, fontStyle)};
     return (CCoord)std::lround([text(string) sizeWithAttributes:attributes].width);
 }
 
@@ -200,7 +199,7 @@ void CDrawContext::drawString(const char* string, const CRect& rect, const short
     double x = 0, y = 0, advance = 0;
     {
         Pool pool;
-        NSFont* f = fontOf(font ? font->getName() : nullptr, fontSize > 0 ? fontSize : 12, fontStyle);
+        NSFont* f = cocoaFont(font ? font->getName() : nullptr, fontSize > 0 ? fontSize : 12, fontStyle);
         NSDictionary* attributes = @{NSFontAttributeName : f, NSForegroundColorAttributeName : color(fontColor)};
         NSString* s = text(string);
         advance = [s sizeWithAttributes:attributes].width;

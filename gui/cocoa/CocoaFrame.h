@@ -9,6 +9,7 @@
 #import <AppKit/AppKit.h>
 
 class CocoaFrame;
+@class TessarineFieldEnd;
 
 @interface TessarineFrameView : NSView {
     CocoaFrame* owner_;
@@ -30,6 +31,9 @@ public:
     // Resizes the view after the host agreed to the editor's new size; it
     // stays at the top left of its parent.
     void setSize(CCoord width, CCoord height) override;
+    // An NSTextField over the edit (CocoaTextField.mm).
+    bool openTextField(CTextEdit* edit) override;
+    void closeTextField(CTextEdit* edit, char* typed) override;
 
     CFrame* getFrame() const { return frame; }
     TessarineFrameView* getView() const { return view; }
@@ -44,4 +48,6 @@ private:
 
     CFrame* frame;
     TessarineFrameView* view;
+    NSTextField* textField = nil; // while a text edit is edited
+    TessarineFieldEnd* fieldEnd = nil;
 };

@@ -224,6 +224,7 @@ CocoaFrame::CocoaFrame(CFrame* frame, NSView* parent, const CRect& size) : frame
 
 CocoaFrame::~CocoaFrame()
 {
+    closeTextField(nullptr, nullptr);
     [view forgetOwner];
     [view removeFromSuperview];
     [view release];

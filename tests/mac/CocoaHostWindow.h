@@ -39,6 +39,10 @@ public:
         post(NSLeftMouseUp, x, y);
     }
 
+    // Posts a key press and release for each character of text (ASCII; "\r"
+    // is Return, "\x1b" Escape), as the keyboard sends them to the window.
+    void type(const std::string& text);
+
     // Draws the window and writes what its content view shows to a PNG file.
     bool writePng(const std::string& path, std::string* error);
 

@@ -145,6 +145,25 @@ void CocoaHostWindow::post(NSEventType type, int x, int y, NSUInteger modifiers)
     [NSApp postEvent:mouseEvent(type, inWindow, window_, modifiers) atStart:NO];
 }
 
+void CocoaHostWindow::type(const std::string& text)
+{
+    for (char c : text) {
+        NSString* key = [NSString stringWithFormat:@"%c", c];
+        for (NSEventType type : {NSKeyDown, NSKeyUp})
+            [NSApp postEvent:[NSEvent keyEventWithType:type
+                                              location:NSZeroPoint
+                                         modifierFlags:0
+                                             timestamp:[[NSProcessInfo processInfo] systemUptime]
+                                          windowNumber:[window_ windowNumber]
+                                               context:nil
+                                            characters:key
+                           charactersIgnoringModifiers:key
+                                             isARepeat:NO
+                                               keyCode:0]
+                     atStart:NO];
+    }
+}
+
 bool CocoaHostWindow::writePng(const std::string& path, std::string* error)
 {
     NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];

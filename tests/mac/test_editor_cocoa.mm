@@ -241,6 +241,51 @@ TEST_F(CocoaEditor, TheSkinSelectorSwitchesSkinsAndTheViewFollows)
     host->closeEditor();
 }
 
+// The text fields of the MIDI link page in their system text field;
+// Command is the Mac's key for the link gesture: Command and a click on a
+// knob opens the page, a click on its controller field puts a text field
+// over it, typing a number and Return enters it, and after OK the
+// controller moves the knob's parameter.
+TEST_F(CocoaEditor, ACommandClickLinksAKnobToTheControllerTypedInItsField)
+{
+    const Box knob = editorPictures::knobIn(skinXml("Slate"), ParamIds::kLfo1Rate);
+    ASSERT_GE(knob.x, 0);
+    host->setParameter(ParamIds::kLfo1Rate, 0.1f);
+    auto window = openWindow();
+    window->idle(*host, 4);
+    NSView* editor = window->editorView();
+    ASSERT_NE(editor, nil);
+    const int x = knob.x + knob.w / 2, y = knob.y + knob.h / 2;
+    window->post(NSLeftMouseDown, x, y, NSCommandKeyMask);
+    window->post(NSLeftMouseUp, x, y, NSCommandKeyMask);
+    window->idle(*host, 4);
+    // The page's controller field, the first of its three, lies at the
+    // middle of the editor's height.
+    const Box cc{1040 * 100 / 271, 330, 63, 27};
+    window->click(cc.x + cc.w / 2, cc.y + cc.h / 2);
+    window->idle(*host, 4);
+    ASSERT_EQ([[editor subviews] count], 1u) << "a text field over the controller field";
+    NSTextField* field = [[editor subviews] objectAtIndex:0];
+    ASSERT_TRUE([field isKindOfClass:[NSTextField class]]);
+    EXPECT_EQ(placeOf(field).y, cc.y);
+    window->type("7");
+    window->idle(*host, 2);
+    std::string error;
+    ASSERT_TRUE(window->writePng(std::string(TESSARINE_PICTURES) + "/link-page-typing.png", &error)) << error;
+    window->type("\r");
+    window->idle(*host, 4);
+    EXPECT_EQ([[editor subviews] count], 0u) << "Return closes the text field";
+    const Box ok{1040 * 10 / 14 - 10, 660 * 10 / 16, 63, 27};
+    window->click(ok.x + ok.w / 2, ok.y + ok.h / 2);
+    window->idle(*host, 4);
+    host->sendMidi({{0, {0xB0, 7, 127}}});
+    std::vector<float> left(512), right(512);
+    float* outputs[2] = {left.data(), right.data()};
+    host->process(outputs, 512);
+    host->closeEditor();
+    EXPECT_FLOAT_EQ(host->getParameter(ParamIds::kLfo1Rate), 1.f);
+}
+
 // The preset menu: the button pressed on the program's name pops it up,
 // the user drags to the second category ("BAS") and releases the button on
 // its first entry, and the plug-in switches to that program.
