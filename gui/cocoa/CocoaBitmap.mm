@@ -3,6 +3,7 @@
 #include "CBitmap.h"
 #include "CocoaContext.h"
 #include "CoveredPart.h"
+#include "Premultiplied.h"
 
 namespace {
 CocoaSurface* S(void* p) { return static_cast<CocoaSurface*>(p); }
@@ -48,9 +49,36 @@ void* CBitmap::loadSurface(const char* path, uint32_t width, uint32_t height)
 
 bool CBitmap::writeSurface(void* surface, const char* path)
 {
+    // PNG files hold colours without the premultiplication: the file is
+    // written from a copy in that format.
+    CocoaSurface* s = S(surface);
     NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
-    NSData* png = [S(surface)->currentPixels() representationUsingType:NSPNGFileType properties:@{}];
-    const bool ok = png && [png writeToFile:filePath(path) atomically:NO];
+    NSBitmapImageRep* file = [[[NSBitmapImageRep alloc] initWithBitmapDataPlanes:NULL
+                                                                      pixelsWide:s->width
+                                                                      pixelsHigh:s->height
+                                                                   bitsPerSample:8
+                                                                 samplesPerPixel:4
+                                                                        hasAlpha:YES
+                                                                        isPlanar:NO
+                                                                  colorSpaceName:NSDeviceRGBColorSpace
+                                                                    bitmapFormat:NSAlphaNonpremultipliedBitmapFormat
+                                                                     bytesPerRow:(NSInteger)s->width * 4
+                                                                    bitsPerPixel:32] autorelease];
+    bool ok = file != nil;
+    if (ok) {
+        unsigned char* out = [file bitmapData];
+        for (int y = 0; y < s->height; ++y)
+            for (int x = 0; x < s->width; ++x, out += 4) {
+                CColor c;
+                unpremultiply(s->argbAt(x, y), c);
+                out[0] = c.red;
+                out[1] = c.green;
+                out[2] = c.blue;
+                out[3] = c.alpha;
+            }
+        NSData* png = [file representationUsingType:NSPNGFileType properties:@{}];
+        ok = png && [png writeToFile:filePath(path) atomically:NO];
+    }
     [pool release];
     return ok;
 }
