@@ -4,6 +4,15 @@
 #include <cstdlib>
 
 namespace {
+// A point of a window (Cocoa's coordinates) as the X server places it: the
+// screen's origin at the top left.
+std::string xScreenPoint(NSWindow* window, NSPoint inWindow)
+{
+    const NSPoint screen = [window convertBaseToScreen:inWindow];
+    const int x = (int)screen.x, y = (int)([[window screen] frame].size.height - screen.y);
+    return std::to_string(x) + " " + std::to_string(y);
+}
+
 // The menu view of a menu window, found among its views; nil when none.
 NSMenuView* menuViewIn(NSView* view)
 {
@@ -75,9 +84,7 @@ NSEvent* mouseEvent(NSEventType type, NSPoint inWindow, NSWindow* window, NSUInt
     const bool last = ++next == titles.size();
     // GNUstep: a menu follows the pointer itself, not the events' places;
     // the pointer is moved there on the X server (origin at the top left).
-    const NSPoint screen = [[shown window] convertBaseToScreen:at];
-    const int x = (int)screen.x, y = (int)([[[shown window] screen] frame].size.height - screen.y);
-    if (std::system(("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y)).c_str()) != 0) {
+    if (std::system(("xdotool mousemove " + xScreenPoint([shown window], at)).c_str()) != 0) {
         failed = true;
         return;
     }
