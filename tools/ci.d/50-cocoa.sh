@@ -9,6 +9,6 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 out="$top/build-cocoa"
 cmake -S "$top" -B "$out" -DCMAKE_BUILD_TYPE=Release -DTESSARINE_COCOA=ON \
   -DTESSARINE_BENCH=OFF >/dev/null
-cmake --build "$out" -j"$(nproc)" --target test_platform_cocoa test_editor_cocoa
+cmake --build "$out" -j"$(nproc)" --target test_platform_cocoa test_editor_cocoa test_gui_cocoa
 (cd "$out" && ctest -L cocoa --output-on-failure --timeout 300)
 echo "the Mac editor's pictures on GNUstep: $out/mac/pictures"
