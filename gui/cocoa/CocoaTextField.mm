@@ -95,7 +95,6 @@ bool CocoaFrame::openTextField(CTextEdit* edit)
     [field setBordered:NO];
     [field setEditable:YES];
     [field setSelectable:YES];
-    [[field cell] setScrollable:YES];
     fieldEnd = [[TessarineFieldEnd alloc] initWithEdit:edit];
     [field setTarget:fieldEnd];
     [field setAction:@selector(returnPressed:)];
