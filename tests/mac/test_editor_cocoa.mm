@@ -22,6 +22,16 @@
 extern "C" BOOL GSDebugAllocationActive(BOOL active);
 extern "C" int GSDebugAllocationCount(Class c);
 
+// A parent view with its origin at the top left, as some hosts pass.
+@interface TessarineFlippedView : NSView
+@end
+@implementation TessarineFlippedView
+- (BOOL)isFlipped
+{
+    return YES;
+}
+@end
+
 namespace {
 
 using editorPictures::Box;
@@ -169,6 +179,32 @@ TEST_F(CocoaEditor, EachFactorySkinShowsAsOnLinux)
             pixelsOf(picture), pixelsOf(std::string(TESSARINE_SOURCE_DIR) + "/docs/skin-" + lower + ".png"), 32);
         std::printf("%s: %.4f%% of the pixels differ from the Linux picture by more than 32\n", c.skin, share * 100);
         EXPECT_LT(share, 0.005) << picture;
+    }
+}
+
+// In a parent larger than the editor, flipped or not, the editor's view
+// lies at the parent's top left.
+TEST_F(CocoaEditor, TheEditorLiesAtTheTopLeftOfItsParent)
+{
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(host->editorRect(&w, &h));
+    CocoaHostWindow window(w + 100, h + 80);
+    for (const bool flipped : {false, true}) {
+        SCOPED_TRACE(flipped ? "flipped" : "not flipped");
+        NSView* parent = [[(flipped ? [TessarineFlippedView alloc] : [NSView alloc])
+            initWithFrame:[window.content() bounds]] autorelease];
+        [window.content() addSubview:parent];
+        ASSERT_TRUE(host->openEditor(parent));
+        window.idle(*host, 2);
+        ASSERT_EQ([[parent subviews] count], 1u);
+        const NSRect frame = [[[parent subviews] objectAtIndex:0] frame];
+        EXPECT_EQ(frame.origin.x, 0);
+        EXPECT_EQ(frame.origin.y, flipped ? 0 : 80);
+        EXPECT_EQ(frame.size.width, w);
+        EXPECT_EQ(frame.size.height, h);
+        host->closeEditor();
+        EXPECT_EQ([[parent subviews] count], 0u);
+        [parent removeFromSuperview];
     }
 }
 
