@@ -1,5 +1,6 @@
 #include "CTextEdit.h"
 #include "CFrame.h"
+#include "CPlatformFrame.h"
 
 #include <cstring>
 
@@ -84,7 +85,28 @@ void CTextEdit::takeFocus()
     caret = (long)std::strlen(editText);
     if (pParentFrame)
         pParentFrame->setFocusView(this);
+    CPlatformFrame* platform = pParentFrame ? pParentFrame->getPlatformFrame() : nullptr;
+    systemField = platform && platform->openTextField(this);
     invalid();
+}
+
+// The system field, if one is open, gives its text and closes.
+void CTextEdit::closeSystemField()
+{
+    if (!systemField)
+        return;
+    systemField = false;
+    if (CPlatformFrame* platform = pParentFrame ? pParentFrame->getPlatformFrame() : nullptr)
+        platform->closeTextField(this, editText);
+}
+
+bool CTextEdit::removed(CView* parent)
+{
+    // Taken out of its frame while edited: the system field closes with it,
+    // and the text stays as it was.
+    closeSystemField();
+    editing = false;
+    return CParamDisplay::removed(parent);
 }
 
 void CTextEdit::looseFocus() { endEditing(true, false); }
@@ -93,6 +115,7 @@ void CTextEdit::endEditing(bool keepTyped, bool returnPressed)
 {
     if (!editing)
         return;
+    closeSystemField();
     editing = false;
     if (keepTyped)
         std::memcpy(text, editText, sizeof text);

@@ -4,7 +4,9 @@
 // Return" state set until the owner clears it; Escape ends editing and
 // keeps the old text; a click outside the field (the frame ends its focus)
 // ends editing with the typed text, without the Return state. The listener
-// is told whenever editing ends.
+// is told whenever editing ends. Where the window system has text fields
+// of its own (Cocoa), one stands over the field while it is edited and
+// takes the keys.
 #pragma once
 
 #include "CParamDisplay.h"
@@ -27,15 +29,22 @@ public:
     long onKeyDown(VstKeyCode& keyCode) override;
     void takeFocus() override;
     void looseFocus() override;
+    bool removed(CView* parent) override;
+
+    // The user ended editing in the system text field: with Return
+    // (keepTyped), or with Escape.
+    void systemFieldEnded(bool keepTyped) { endEditing(keepTyped, keepTyped); }
 
     CLASS_METHODS(CTextEdit, CParamDisplay)
 
 protected:
     void endEditing(bool keepTyped, bool returnPressed);
+    void closeSystemField();
 
     char text[256];
     char editText[256];
     long caret = 0;
     bool editing = false;
     bool bWasReturnPressed = false;
+    bool systemField = false; // a system text field is open over the field
 };

@@ -1,6 +1,7 @@
 // Bitmaps as GDI+ bitmaps of 32-bit premultiplied ARGB, the same pixel
 // format whatever the file held.
 #include "CBitmap.h"
+#include "CoveredPart.h"
 #include "Gdiplus.h"
 
 #include <cstdint>
@@ -122,25 +123,11 @@ void CBitmap::paintSurface(void* source, void* context, const CRect& destination
                            unsigned char alpha) const
 {
     Graphics* g = static_cast<Graphics*>(context);
-    // Only the part of the destination that the bitmap covers is drawn:
-    // GDI+ would smear the edge pixels over the rest.
-    CCoord sx = offset.h, sy = offset.v;
-    CCoord dx = destination.left, dy = destination.top;
-    CCoord w = destination.width(), h = destination.height();
-    if (sx < 0) {
-        dx -= sx;
-        w += sx;
-        sx = 0;
-    }
-    if (sy < 0) {
-        dy -= sy;
-        h += sy;
-        sy = 0;
-    }
-    w = std::min(w, width - sx);
-    h = std::min(h, height - sy);
-    if (w <= 0 || h <= 0)
+    CRect part = destination;
+    CPoint from = offset;
+    if (!coveredPart(width, height, part, from))
         return;
+    const CCoord sx = from.h, sy = from.v, dx = part.left, dy = part.top, w = part.width(), h = part.height();
     ImageAttributes attributes;
     ColorMatrix fade = {{{1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}, {0, 0, 1, 0, 0}, {0, 0, 0, alpha / 255.f, 0}, {0, 0, 0, 0, 1}}};
     if (alpha != 255)

@@ -9,6 +9,8 @@
 
 #if defined(_WIN32)
 #include "win32/Gdiplus.h"
+#elif defined(TESSARINE_COCOA_KIT)
+#include "cocoa/CocoaSurface.h"
 #else
 #include <cairo.h>
 #endif
@@ -42,6 +44,29 @@ inline CBitmap* makeBitmap(int w, int h, const std::function<CColor(int, int)>& 
     CBitmap* b = new CBitmap();
     EXPECT_TRUE(b->loadFromPath(path));
     DeleteFileA(path);
+    return b;
+}
+#elif defined(TESSARINE_COCOA_KIT)
+inline CBitmap* makeBitmap(int w, int h, const std::function<CColor(int, int)>& paint)
+{
+    // The pixels go straight into the Cocoa backend's pixel store, which
+    // the kit writes as PNG and loads back.
+    CBitmap source(w, h);
+    CocoaSurface* surface = static_cast<CocoaSurface*>(source.getPlatformSurface());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            CColor c = paint(x, y);
+            uint32_t a = c.alpha;
+            surface->setArgbAt(x, y, (a << 24) | ((c.red * a / 255) << 16) | ((c.green * a / 255) << 8) |
+                                         (c.blue * a / 255));
+        }
+    char path[] = "/tmp/tessarine-gui-XXXXXX";
+    int fd = mkstemp(path);
+    close(fd);
+    EXPECT_TRUE(source.writeToPath(path));
+    CBitmap* b = new CBitmap();
+    EXPECT_TRUE(b->loadFromPath(path));
+    unlink(path);
     return b;
 }
 #else

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +26,7 @@
 #include "PresetFile.h"
 #include "StartedPlugin.h"
 #include "WinCalls.h"
+#include "support/EditorPictures.h"
 #include "WinFiles.h"
 #include "win32/Gdiplus.h"
 
@@ -227,79 +227,34 @@ TEST(WindowsSkinFolder, BitmapNamesThatLeaveTheSkinFolderAreRefused)
     EXPECT_EQ(helper.bitmapCache.count(), 1);
 }
 
-// A picture's pixels, read with GDI+ as 8-bit BGRA rows.
-struct Pixels {
-    int width = 0, height = 0;
-    std::vector<uint32_t> argb;
+using editorPictures::Box;
+using editorPictures::differingShare;
 
-    explicit Pixels(const std::string& path)
-    {
-        const std::wstring wide(path.begin(), path.end());
-        Gdiplus::Bitmap bitmap(wide.c_str());
-        if (bitmap.GetLastStatus() != Gdiplus::Ok)
-            return;
-        Gdiplus::Rect all(0, 0, (INT)bitmap.GetWidth(), (INT)bitmap.GetHeight());
-        Gdiplus::BitmapData data;
-        if (bitmap.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok)
-            return;
-        width = all.Width;
-        height = all.Height;
-        argb.resize((size_t)width * height);
-        for (int y = 0; y < height; y++)
-            memcpy(&argb[(size_t)y * width], static_cast<const char*>(data.Scan0) + (ptrdiff_t)y * data.Stride,
-                   (size_t)width * 4);
-        bitmap.UnlockBits(&data);
-    }
-};
-
-// The share of pixels (0..1) where the two pictures differ by more than
-// `tolerance` in a colour channel; 1 when their sizes differ.
-double differingShare(const Pixels& a, const Pixels& b, int tolerance)
+// A picture's pixels, read with GDI+.
+editorPictures::Pixels pixelsOf(const std::string& path)
 {
-    if (a.width != b.width || a.height != b.height || a.argb.empty())
-        return 1.0;
-    size_t differing = 0;
-    for (size_t i = 0; i < a.argb.size(); i++)
-        for (int shift = 0; shift < 24; shift += 8) {
-            const int d = (int)((a.argb[i] >> shift) & 255) - (int)((b.argb[i] >> shift) & 255);
-            if (d > tolerance || d < -tolerance) {
-                differing++;
-                break;
-            }
-        }
-    return (double)differing / (double)a.argb.size();
+    editorPictures::Pixels pixels;
+    const std::wstring wide(path.begin(), path.end());
+    Gdiplus::Bitmap bitmap(wide.c_str());
+    if (bitmap.GetLastStatus() != Gdiplus::Ok)
+        return pixels;
+    Gdiplus::Rect all(0, 0, (INT)bitmap.GetWidth(), (INT)bitmap.GetHeight());
+    Gdiplus::BitmapData data;
+    if (bitmap.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok)
+        return pixels;
+    pixels.width = all.Width;
+    pixels.height = all.Height;
+    pixels.argb.resize((size_t)pixels.width * pixels.height);
+    for (int y = 0; y < pixels.height; y++)
+        memcpy(&pixels.argb[(size_t)y * pixels.width], static_cast<const char*>(data.Scan0) + (ptrdiff_t)y * data.Stride,
+               (size_t)pixels.width * 4);
+    bitmap.UnlockBits(&data);
+    return pixels;
 }
 
-// The factory skins' controls, read from their skin files: where a
-// parameter's knob (its size the skin's constant KNOB) and the skin
-// selector stand.
-struct Box {
-    int x = -1, y = -1, w = 0, h = 0;
-};
-Box knobOf(const std::string& skin, int id)
-{
-    const std::string xml = readFile(g_folder + skin + "\\skin.xml");
-    Box box;
-    std::smatch m;
-    if (!std::regex_search(xml, m, std::regex("\\bKNOB=(\\d+)")))
-        return box;
-    box.w = box.h = std::stoi(m[1]);
-    const std::regex knob("<knob x=\"(\\d+)\" y=\"(\\d+)\" w=\"KNOB\" h=\"KNOB\" id=\"" + std::to_string(id) + "\"");
-    if (std::regex_search(xml, m, knob)) {
-        box.x = std::stoi(m[1]);
-        box.y = std::stoi(m[2]);
-    }
-    return box;
-}
-Box selectorOf(const std::string& skin)
-{
-    const std::string xml = readFile(g_folder + skin + "\\skin.xml");
-    Box box;
-    std::smatch m;
-    if (std::regex_search(xml, m, std::regex("<skinselector x=\"(\\d+)\" y=\"(\\d+)\" w=\"(\\d+)\" h=\"(\\d+)\"")))
-        box = {std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])};
-    return box;
-}
+// The factory skins' controls, read from their skin files.
+Box knobOf(const std::string& skin, int id) { return editorPictures::knobIn(readFile(g_folder + skin + "\\skin.xml"), id); }
+Box selectorOf(const std::string& skin) { return editorPictures::selectorIn(readFile(g_folder + skin + "\\skin.xml")); }
 
 struct WindowsEditor : ::testing::Test {
     void SetUp() override
@@ -352,7 +307,7 @@ struct WindowsEditor : ::testing::Test {
         host->closeEditor();
         // GDI+ and cairo draw text and edges apart: only a few pixels may
         // differ, and by little.
-        const Pixels shown(picture), drawnOnLinux(g_docs + "skin-" + lowerCase(skin) + ".png");
+        const editorPictures::Pixels shown = pixelsOf(picture), drawnOnLinux = pixelsOf(g_docs + "skin-" + lowerCase(skin) + ".png");
         ASSERT_EQ(shown.width, width);
         EXPECT_LT(differingShare(shown, drawnOnLinux, 32), 0.005) << dll << " on " << skin << ": " << picture;
     }
