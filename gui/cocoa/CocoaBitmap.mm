@@ -4,6 +4,7 @@
 #include "CocoaContext.h"
 #include "CoveredPart.h"
 #include "Premultiplied.h"
+#include "RegularFile.h"
 
 namespace {
 CocoaSurface* S(void* p) { return static_cast<CocoaSurface*>(p); }
@@ -11,6 +12,24 @@ CocoaSurface* S(void* p) { return static_cast<CocoaSurface*>(p); }
 NSString* filePath(const char* path)
 {
     return [[NSFileManager defaultManager] stringWithFileSystemRepresentation:path length:strlen(path)];
+}
+
+// The file's bytes, opened as every file the kit reads is (a regular file,
+// never waiting on a FIFO that replaced it since its header was read); nil
+// when it cannot be opened or read.
+NSData* readRegularFile(const char* path)
+{
+    FILE* f = openRegularFileStream(path);
+    if (!f)
+        return nil;
+    NSMutableData* data = [NSMutableData data];
+    char chunk[65536];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0)
+        [data appendBytes:chunk length:n];
+    const bool failed = ferror(f) != 0;
+    fclose(f);
+    return failed ? nil : data;
 }
 } // namespace
 
@@ -22,7 +41,7 @@ void* CBitmap::loadSurface(const char* path, uint32_t width, uint32_t height)
 {
     NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
     CocoaSurface* s = nullptr;
-    NSData* data = [NSData dataWithContentsOfFile:filePath(path)];
+    NSData* data = readRegularFile(path);
     NSBitmapImageRep* file = data ? [NSBitmapImageRep imageRepWithData:data] : nil;
     if (file && [file pixelsWide] == (NSInteger)width && [file pixelsHigh] == (NSInteger)height &&
         (s = CocoaSurface::make((int)width, (int)height))) {
