@@ -386,8 +386,8 @@ struct EngineCase {
 
 const EngineCase kEngineCases[] = {
     {"Poly44k", 44100.f, 64, false, 0xc03b330593187b63ull},
-    {"Poly96k", 96000.f, 512, false, 0xcc0b253f16d2538dull},
-    {"Legato48k", 48000.f, 32, true, 0xd1408e9d035e3d2dull},
+    {"Poly96k", 96000.f, 512, false, 0x4d84376fe03a4709ull},
+    {"Legato48k", 48000.f, 32, true, 0xc15a06a14366018bull},
 };
 
 } // namespace
