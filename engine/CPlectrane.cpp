@@ -181,12 +181,13 @@ void CPlectrane::setSampleRate(float rate)
     chorus.setDefault();
 
     rateRatio = rate / 44100.f;
-    dcTracker = RateHeld::DcTracker::at(rate, RateHeld::kHostRate);
+    dcTracker = RateHeld::DcTracker::at(rate, RateHeld::kTunedHostRate);
     outputEqL.setRunRate(rate);
     outputEqR.setRunRate(rate);
 
     stringHighpass.setRate((double)rate);
     hornHighpass.setRate((double)rate);
+    outputControlClock = 0;
 }
 
 void CPlectrane::setBlockSize(VstInt32 n)
