@@ -55,7 +55,7 @@ void CookbookBandpass3::recompute()
     // used as they stand.
     double bwFactor = (c2 < 0.f ? 0.0 : (double)c2) + 0.01;
     double bwDivisor = (c1 < 0.f ? 0.0 : (double)c1) + 0.01;
-    double w = (0.9 * c0 + 0.01) * M_PI * RateHeld::ratio(sampleRate, RateHeld::kVoiceRate);
+    double w = (0.9 * c0 + 0.01) * M_PI * RateHeld::ratio(sampleRate, RateHeld::kNoiseVoiceRate);
     sinw = (float)sin(w);
     cosw = (float)cos(w);
     alpha = (float)(sin(w) * bwFactor / bwDivisor);

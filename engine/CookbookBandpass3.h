@@ -2,7 +2,8 @@
 // filter). Three control values set it: c0 the normalised centre (0..1,
 // 0.01 to 0.91 of the Nyquist frequency), c1 a bandwidth divisor and c2 a
 // bandwidth factor. Direct form I, single precision. Above a rate of
-// 384 kHz the centre is held at the frequency it has at 384 kHz (RateHeld.h).
+// 88.2 kHz (the voice rate of a 44.1 kHz host) the centre is held at the
+// frequency it has at 88.2 kHz (RateHeld.h).
 #pragma once
 
 #include "BiquadSection.h"
@@ -15,7 +16,7 @@ public:
     // Zeroes state and controls, rate 44100, coefficients for w = 0.01 pi
     // with alpha = sin w.
     void init();
-    // Stores the rate; the coefficients depend on it only above 384 kHz.
+    // Stores the rate; the coefficients depend on it only above 88.2 kHz.
     void setSamplerate(float rate);
     // Each setter refuses a non-finite value and recomputes when the value
     // changes.

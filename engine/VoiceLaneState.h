@@ -117,6 +117,7 @@ struct LaneTick {
     float waveDirect, waveFiltered, waveNoise, noiseLevel, stringNoiseGain;
     float dc, g, wi;
     double dcKeep, dcTake; // the SA DC trackers' factors (the voices' own)
+    float noiseGain;       // the factor on the noise draws (the voices' own)
     // Parameter cells the tick reads.
     float noiseString, noiseHorn, lipsResonance, lipsBr, hornBr, hornXm;
     float lfo1ToNoiseHorn, lfo1ToAm2, lfo1ToLips, lfo1ToLfo2, env1ToLfo2;

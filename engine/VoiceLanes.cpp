@@ -71,6 +71,7 @@ void VoiceLanes::gather(CVoice* const* voices, int32_t count)
     // The voices share one rate, and with it the DC trackers' factors.
     tk.dcKeep = count > 0 ? voices[0]->dcTracker.keep : 0.997;
     tk.dcTake = count > 0 ? voices[0]->dcTracker.take : 0.003;
+    tk.noiseGain = count > 0 ? voices[0]->noiseGain : 1.f;
     // Dead lanes of the last group start from zeros and use scratch rings.
     for (int32_t k = count; k < groups * 8; k++) {
         lane[k] = nullptr;

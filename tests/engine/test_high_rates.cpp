@@ -1,5 +1,5 @@
 // The parts of the engine tuned in samples keep their time behaviour above
-// a host rate of 192 kHz: the voices' delay lines hold the same time, the DC
+// a host rate of 192 kHz: the voices' delay lines hold a 16 Hz period, the DC
 // trackers, the horn low-pass and the output EQ's shelves decay per second
 // as they do at 192 kHz, and up to 192 kHz they are exactly as tuned.
 #include <gtest/gtest.h>
@@ -27,9 +27,19 @@ TEST(HighRates, DelayLinesHoldTheSameTimeAtEveryVoiceRate)
         EXPECT_FLOAT_EQ(line.readAt(delay), 1.f) << voiceRate;
         EXPECT_FLOAT_EQ(line.readAt(delay - 1), 0.f) << voiceRate;
     }
-    // Up to 384 kHz the ring is the 8192 samples it always was.
-    for (double voiceRate : {16000.0, 88200.0, 384000.0})
-        EXPECT_EQ(CubicDelay::sizeFor(voiceRate), CubicDelay::kSize) << voiceRate;
+    // Each host rate's ring is the smallest power of two from 8192 on that
+    // holds a 16 Hz period at the voice rate: the 44.1 and 48 kHz rings stay
+    // the 8192 samples they always were.
+    const struct {
+        double hostRate;
+        int32_t size;
+    } kSizes[] = {{8000.0, 8192},    {44100.0, 8192},   {48000.0, 8192},   {88200.0, 16384},
+                  {96000.0, 16384},  {176400.0, 32768}, {192000.0, 32768}, {768000.0, 131072}};
+    for (const auto& k : kSizes) {
+        const int32_t n = CubicDelay::sizeFor(2.0 * k.hostRate);
+        EXPECT_EQ(n, k.size) << k.hostRate;
+        EXPECT_GE(n, 2.0 * k.hostRate / 16.0 + 4.0) << k.hostRate;
+    }
 }
 
 TEST(HighRates, DcTrackersDecayPerSecondAsAt192kHz)
@@ -77,21 +87,23 @@ TEST(HighRates, OutputShelvesDecayPerSecondAsAt192kHz)
 {
     // The low shelf's stages (a 50 Hz corner, tuned for 44.1 kHz) settle
     // on a step in the same time at 768 kHz as at 192 kHz, where they are
-    // far from settled after 1 ms; at 192 kHz and below the run rate
-    // changes nothing.
+    // far from settled after 1 ms; at 192 kHz and below the run rate leaves
+    // the corners as they are.
     auto stepAfter1ms = [](float rate, bool runRate) {
         EQGain3 eq;
         if (runRate)
             eq.setRunRate(rate);
-        for (int i = 0; i < 100; i++)
+        for (int i = 0; i < 5000; i++) // the gains settle at every rate
             eq.update(0.f, 12.f, 50.f, 0.f, 0.f, 7000.f);
         float y = 0.f;
         for (int i = 0; i < (int)(0.001f * rate); i++)
             y = eq.process(1.f);
         return y;
     };
-    EXPECT_EQ(stepAfter1ms(192000.f, true), stepAfter1ms(192000.f, false));
-    EXPECT_EQ(stepAfter1ms(96000.f, true), stepAfter1ms(96000.f, false));
+    // (The run rate also sets the gains' glide, settled here to within
+    // float rounding.)
+    EXPECT_NEAR(stepAfter1ms(192000.f, true), stepAfter1ms(192000.f, false), 1e-4);
+    EXPECT_NEAR(stepAfter1ms(96000.f, true), stepAfter1ms(96000.f, false), 1e-4);
     // Settled, the step reaches 0.5 (1 + 10^0.6 - 1)^2 = 7.92.
     const float at192 = stepAfter1ms(192000.f, true);
     ASSERT_LT(at192, 6.f);

@@ -62,7 +62,7 @@ struct Rendered {
     }
 };
 
-// After a rate is set the output high-pass passes nothing for one block and
+// After a rate is set the output high-pass passes nothing for 64 frames and
 // the gains glide up from 0 for about 400 ms: tests that compare renders
 // let a second of silence pass first.
 inline void settle(PluginHost& host, int64_t frames, int block)
