@@ -17,6 +17,9 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
+// Host samples the decimators run ahead of the rest of the chain.
+constexpr int32_t kChainChunk = 64;
+
 
 inline float clampToUnitRange(float v)
 {
@@ -172,15 +175,32 @@ void CPlectrane::renderSlice(float** outputs, int32_t offset, int32_t n, int cha
 
     const float* c = params.cells;
     const float rate = getSampleRate();
+    // Both decimators run a chunk ahead of the rest of the chain while the
+    // engine is awake. Should it fall idle within the chunk, they are set
+    // back and run again only up to that sample, where they stop.
+    float decimated[2][kChainChunk];
+    downsampler keptStrings, keptHorns;
+    int32_t chunkFirst = 0, chunkEnd = 0;
     for (int32_t i = 0; i < n; i++) {
+        if (i == chunkEnd) {
+            chunkFirst = i;
+            chunkEnd = n - i < kChainChunk ? n : i + kChainChunk;
+            if (!engineIdle) {
+                keptStrings = stringDecimator;
+                keptHorns = hornDecimator;
+                downsampler::processBlock(stringDecimator, hornDecimator, stringBuffer + 2 * i, hornBuffer + 2 * i,
+                                          decimated[0], decimated[1], chunkEnd - i);
+            }
+        }
+        const bool wasIdle = engineIdle;
         // 7. Decimation (bypassed while idle).
         float s, h;
         if (engineIdle) {
             s = stringBuffer[2 * i];
             h = hornBuffer[2 * i];
         } else {
-            s = stringDecimator.process(stringBuffer[2 * i], stringBuffer[2 * i + 1]);
-            h = hornDecimator.process(hornBuffer[2 * i], hornBuffer[2 * i + 1]);
+            s = decimated[0][i - chunkFirst];
+            h = decimated[1][i - chunkFirst];
         }
 
         // 8. A tiny noise keeps the chain out of the denormal range.
@@ -287,6 +307,12 @@ void CPlectrane::renderSlice(float** outputs, int32_t offset, int32_t n, int cha
             outR[i] = oR;
         if (outM)
             outM[i] = (oL + oR) * 0.5f;
+        if (engineIdle && !wasIdle) {
+            stringDecimator = keptStrings;
+            hornDecimator = keptHorns;
+            downsampler::processBlock(stringDecimator, hornDecimator, stringBuffer + 2 * chunkFirst,
+                                      hornBuffer + 2 * chunkFirst, decimated[0], decimated[1], i + 1 - chunkFirst);
+        }
         if (++outputControlClock == kOutputControlFrames) {
             outputControlClock = 0;
             stepOutputControls();
