@@ -68,7 +68,6 @@ void CVoice::initialize(double rate, const VoiceContext& ctx)
     rateRatio = hostRate / 44100.f;
     subOscStep = 6.28319f / (2.f * hostRate);
     dcTracker = RateHeld::DcTracker::at(rate, RateHeld::kVoiceRate);
-    noiseGain = RateHeld::noiseGain(rate);
     flags = kFinished;
 
     noiseFilter.init();

@@ -149,7 +149,6 @@ private:
     // Noise and wave excitation.
     CookbookBandpass3 noiseFilter;
     float noiseVelocity = 0.f, noiseKeyFactor = 0.f;
-    float noiseGain = 1.f; // on the noise draw, for the voice rate (RateHeld.h)
     float wavePhase = 0.f;
     float rampLevel = 0.f;
     float halfWaveStep = 0.f;

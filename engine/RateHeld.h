@@ -17,10 +17,8 @@ namespace RateHeld {
 constexpr double kHostRate = 192000.0;
 constexpr double kVoiceRate = 2.0 * kHostRate;
 
-// The noise excitation is held from the voice rate of a 44.1 kHz host on:
-// above it the band-pass keeps its centre in Hz, and the white noise that
-// feeds it, spread over a wider band, is raised by the square root of the
-// rates' ratio so that the band holds the same power.
+// The noise band-pass is held from the voice rate of a 44.1 kHz host on:
+// above it the band keeps its centre in Hz (CookbookBandpass3.h).
 constexpr double kNoiseVoiceRate = 88200.0;
 
 // The factor tuned rate / rate above the tuned rate, else 1.
@@ -33,12 +31,6 @@ inline double ratio(double rate, double tunedRate)
 inline double pole(double p, double rate, double tunedRate)
 {
     return rate > tunedRate ? std::pow(p, tunedRate / rate) : p;
-}
-
-// The factor on the noise draw at a voice rate: 1 up to kNoiseVoiceRate.
-inline float noiseGain(double voiceRate)
-{
-    return voiceRate > kNoiseVoiceRate ? (float)std::sqrt(voiceRate / kNoiseVoiceRate) : 1.f;
 }
 
 // The two factors of a DC tracker, state = keep * state + take * input:

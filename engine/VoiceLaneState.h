@@ -68,6 +68,7 @@ struct LaneState {
     // Noise band-pass and loop high-pass: b0, b1, b2, a1, a2, x1, x2, y1, y2.
     V8f nf[9][kGroups], hp[9][kGroups];
     V8f noiseVelocity[kGroups];
+    V8f noiseGain[kGroups]; // the noise filter's factor on the noise draws
     // Noise wave.
     V8f wavePhase[kGroups], rampLevel[kGroups];
     // DC trackers of the SA algorithm.
@@ -117,7 +118,6 @@ struct LaneTick {
     float waveDirect, waveFiltered, waveNoise, noiseLevel, stringNoiseGain;
     float dc, g, wi;
     double dcKeep, dcTake; // the SA DC trackers' factors (the voices' own)
-    float noiseGain;       // the factor on the noise draws (the voices' own)
     // Parameter cells the tick reads.
     float noiseString, noiseHorn, lipsResonance, lipsBr, hornBr, hornXm;
     float lfo1ToNoiseHorn, lfo1ToAm2, lfo1ToLips, lfo1ToLfo2, env1ToLfo2;

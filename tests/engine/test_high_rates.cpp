@@ -6,11 +6,14 @@
 
 #include <cmath>
 
+#include "CookbookBandpass3.h"
 #include "CubicDelay.h"
 #include "EQGain3.h"
 #include "ParamId.h"
+#include "Random.h"
 #include "RateHeld.h"
 #include "VoicePatch.h"
+#include "support/AudibleLowpass.h"
 
 TEST(HighRates, DelayLinesHoldTheSameTimeAtEveryVoiceRate)
 {
@@ -109,4 +112,38 @@ TEST(HighRates, OutputShelvesDecayPerSecondAsAt192kHz)
     ASSERT_LT(at192, 6.f);
     ASSERT_GT(stepAfter1ms(768000.f, false) - at192, 1.f); // unheld: a corner four times higher
     EXPECT_NEAR(stepAfter1ms(768000.f, true), at192, 0.01 * at192);
+}
+
+TEST(HighRates, NoiseBandKeepsItsPlaceAndLevelAbove88kHz)
+{
+    // The voice's noise through its band-pass at a voice rate, heard below
+    // 16 kHz: from 96 to 384 kHz as loud as at the
+    // 88.2 kHz of a 44.1 kHz host, for a low, a middle and a high band.
+    // Unheld, the band would climb with the rate out of hearing.
+    auto audibleDb = [](double voiceRate, float c0) {
+        CookbookBandpass3 f;
+        f.setSamplerate((float)voiceRate);
+        f.setC1(0.4f);
+        f.setC2(0.36f);
+        f.setC0(c0);
+        NoiseLcg noise;
+        AudibleLowpass heard(voiceRate);
+        double sum = 0.0;
+        const long n = (long)(4.0 * voiceRate);
+        for (long i = 0; i < n; i++) {
+            const double x = heard.process(f.process((float)noise.next() / 16384.f * f.getNoiseGain()));
+            sum += x * x;
+        }
+        return 10.0 * std::log10(sum / (double)n);
+    };
+    for (float c0 : {0.05f, 0.2f, 0.4f}) {
+        const double at88 = audibleDb(88200.0, c0);
+        for (double voiceRate : {96000.0, 192000.0, 352800.0, 384000.0})
+            EXPECT_NEAR(audibleDb(voiceRate, c0), at88, 0.4) << "c0 " << c0 << " at " << voiceRate;
+    }
+    // Up to 88.2 kHz the noise goes in as it is.
+    CookbookBandpass3 f;
+    f.setSamplerate(88200.f);
+    f.setC0(0.3f);
+    EXPECT_EQ(f.getNoiseGain(), 1.f);
 }
