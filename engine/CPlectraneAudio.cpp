@@ -17,6 +17,17 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
+// The body EQ's 0.1743 Hz wobble at a host rate: the phase step per
+// sample and the counter's wrap, two periods long.
+struct BodyWobble {
+    float step;
+    double period, wholePeriod;
+    explicit BodyWobble(float rate)
+        : step((float)(kTwoPi / rate) * 0.1743f), period(2.0 * rate / 0.1743), wholePeriod(floor(period))
+    {
+    }
+};
+
 // Host samples the decimators run ahead of the rest of the chain.
 constexpr int32_t kChainChunk = 64;
 
@@ -174,7 +185,7 @@ void CPlectrane::renderSlice(float** outputs, int32_t offset, int32_t n, int cha
     process2X(stringBuffer, hornBuffer, 2 * n, 2u * (uint32_t)offset, lastSlice);
 
     const float* c = params.cells;
-    const float rate = getSampleRate();
+    const BodyWobble wobble(getSampleRate());
     // Both decimators run a chunk ahead of the rest of the chain while the
     // engine is awake. Should it fall idle within the chunk, they are set
     // back and run again only up to that sample, where they stop.
@@ -224,12 +235,11 @@ void CPlectrane::renderSlice(float** outputs, int32_t offset, int32_t n, int cha
             // 12. Body EQ.
             float w = 1.f;
             if (c[kEqAb] != 0.f) {
-                const float angle = (float)(kTwoPi / rate) * 0.1743f * (float)bodyWobbleCounter;
+                const float angle = wobble.step * (float)bodyWobbleCounter;
                 w = (float)(1.0 - 0.212366 * sin((double)angle));
                 bodyWobbleCounter++;
-                const double period = 2.0 * rate / 0.1743;
-                if ((double)bodyWobbleCounter > floor(period))
-                    bodyWobbleCounter = (int64_t)floor((double)bodyWobbleCounter - period);
+                if ((double)bodyWobbleCounter > wobble.wholePeriod)
+                    bodyWobbleCounter = (int64_t)floor((double)bodyWobbleCounter - wobble.period);
             }
             // Settings beyond 0..1 (preset files) would make the feedback
             // loop gain 1 or more and the taps leave the ring: held to 0..1.
