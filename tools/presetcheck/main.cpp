@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr double kRate = 44100.0;
+double g_rate = 44100.0; // the host rate the presets play at (--rate)
 constexpr double kMaxCents = 5.0;
 constexpr float kFullScale = 0.95f;      // peaks must stay below this
 constexpr double kSilentRms = 1e-3;      // -60 dBFS: a phrase quieter than this is silent
@@ -115,7 +115,7 @@ public:
 // The magnitude of the windowed signal's spectrum at one frequency.
 double magnitudeAt(const std::vector<double>& x, double hz)
 {
-    const std::complex<double> step = std::polar(1.0, -2.0 * M_PI * hz / kRate);
+    const std::complex<double> step = std::polar(1.0, -2.0 * M_PI * hz / g_rate);
     std::complex<double> phasor = 1.0, sum = 0.0;
     for (size_t n = 0; n < x.size(); n++) {
         sum += x[n] * phasor;
@@ -132,7 +132,7 @@ double magnitudeAt(const std::vector<double>& x, double hz)
 // tenth of a cent. False when no peak stands out at all.
 bool measureCents(const std::vector<float>& mono, double from, double seconds, int key, double* cents)
 {
-    const size_t start = (size_t)(from * kRate), length = (size_t)(seconds * kRate);
+    const size_t start = (size_t)(from * g_rate), length = (size_t)(seconds * g_rate);
     if (mono.size() < start + length)
         return false;
     std::vector<double> x(length);
@@ -147,7 +147,7 @@ bool measureCents(const std::vector<float>& mono, double from, double seconds, i
     for (int octave = -2; octave <= 2; octave++) {
         const double centre = played * pow(2.0, octave);
         Peak best;
-        if (centre < 25.0 || centre > kRate / 3.0) {
+        if (centre < 25.0 || centre > g_rate / 3.0) {
             peaks.push_back(best);
             continue;
         }
@@ -224,7 +224,7 @@ std::vector<double> features(const std::vector<float>& mono)
     std::vector<double> bands;
     double total = 0.0;
     for (double lo = 40.0; lo < 16000.0; lo *= pow(2.0, 1.0 / 3.0)) {
-        const size_t b0 = (size_t)(lo * n / kRate), b1 = (size_t)(lo * pow(2.0, 1.0 / 3.0) * n / kRate);
+        const size_t b0 = (size_t)(lo * n / g_rate), b1 = (size_t)(lo * pow(2.0, 1.0 / 3.0) * n / g_rate);
         double power = 0.0;
         for (size_t b = b0; b <= b1 && b < n / 2; b++)
             power += std::norm(a[b]);
@@ -234,7 +234,7 @@ std::vector<double> features(const std::vector<float>& mono)
     for (double p : bands)
         f.push_back(std::max(-60.0, decibels(p / (total + 1e-30))));
     std::vector<double> levels;
-    const size_t step = (size_t)(0.05 * kRate);
+    const size_t step = (size_t)(0.05 * g_rate);
     double loudest = 0.0;
     for (size_t i = 0; i + step <= mono.size(); i += step) {
         double power = 0.0;
@@ -259,11 +259,11 @@ void describe(const std::vector<float>& mono, double* centroid, double* decay)
     fft(a);
     double weighted = 0.0, total = 0.0;
     for (size_t b = 1; b < n / 2; b++) {
-        weighted += std::norm(a[b]) * (double)b * kRate / (double)n;
+        weighted += std::norm(a[b]) * (double)b * g_rate / (double)n;
         total += std::norm(a[b]);
     }
     *centroid = total > 0.0 ? weighted / total : 0.0;
-    const size_t step = (size_t)(0.01 * kRate);
+    const size_t step = (size_t)(0.01 * g_rate);
     std::vector<double> levels;
     for (size_t i = 0; i + step <= mono.size(); i += step) {
         double p = 0.0;
@@ -285,7 +285,7 @@ void describe(const std::vector<float>& mono, double* centroid, double* decay)
 // 0.6 s), for the sound designer's eye.
 std::string harmonicLevels(const std::vector<float>& mono, int key)
 {
-    const size_t start = (size_t)(0.1 * kRate), length = (size_t)(0.5 * kRate);
+    const size_t start = (size_t)(0.1 * g_rate), length = (size_t)(0.5 * g_rate);
     if (mono.size() < start + length)
         return "";
     std::vector<double> x(length);
@@ -379,14 +379,14 @@ Result check(const std::string& plugin, const std::string& folder, const std::st
         return r;
     }
     host->open();
-    host->setSampleRate((float)kRate);
+    host->setSampleRate((float)g_rate);
     host->setBlockSize(512);
     if (!loadPresetFile(*host, path, &error)) {
         r.faults.push_back(error);
         return r;
     }
     RenderOptions options;
-    options.sampleRate = kRate;
+    options.sampleRate = g_rate;
     options.tailSeconds = 1.0;
     for (int k = 0; k < kPhrases; k++) {
         MonoSink sink;
@@ -424,7 +424,7 @@ Result check(const std::string& plugin, const std::string& folder, const std::st
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        fputs("usage: tessarine-presetcheck PLUGIN.so FOLDER [--verbose] [--note KEY]\n", stderr);
+        fputs("usage: tessarine-presetcheck PLUGIN.so FOLDER [--verbose] [--note KEY] [--rate HZ]\n", stderr);
         return 2;
     }
     const std::string plugin = argv[1], folder = argv[2];
@@ -434,6 +434,12 @@ int main(int argc, char** argv)
             verbose = true;
         else if (strcmp(argv[i], "--note") == 0 && i + 1 < argc)
             g_heldNote = atoi(argv[++i]);
+        else if (strcmp(argv[i], "--rate") == 0 && i + 1 < argc)
+            g_rate = atof(argv[++i]);
+    }
+    if (!(g_rate >= 8000.0 && g_rate <= 768000.0)) {
+        fprintf(stderr, "tessarine-presetcheck: the rate must lie between 8000 and 768000 Hz\n");
+        return 2;
     }
     std::vector<std::string> files;
     if (DIR* dir = opendir(folder.c_str())) {
@@ -487,6 +493,6 @@ int main(int argc, char** argv)
             printf("       %s\n", f.c_str());
         failed += r.faults.empty() ? 0 : 1;
     }
-    printf("%zu presets, %d failed\n", results.size(), failed);
+    printf("%zu presets at %.0f Hz, %d failed\n", results.size(), g_rate, failed);
     return failed ? 1 : 0;
 }
