@@ -91,14 +91,13 @@ void CDuskChorus::clear()
     output[0] = output[1] = 0.f;
 }
 
-const float* CDuskChorus::tick(float L, float R)
+const float* CDuskChorus::tick(float L, float R, float u)
 {
     // Feedback of the last outputs.
     const float fL = zeroIfTiny(output[0] * 0.28f * depth);
     const float fR = zeroIfTiny(output[1] * 0.28f * depth);
 
-    // One uniform draw in [-0.5, 0.5): a tiny noise and the delay jitter.
-    const float u = rng ? (float)(rng->unit() - 0.5) : 0.f;
+    // The uniform draw u in [-0.5, 0.5): a tiny noise and the delay jitter.
     const float n = u * 1e-9f;
     const float xL = fL + (L + n);
     const float xR = fR + (R + n);

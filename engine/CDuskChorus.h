@@ -59,13 +59,19 @@ public:
     void setDefault();
 
     // One host sample; returns the output pair, valid until the next call.
-    const float* tick(float L, float R);
-    void tick(float L, float R, float& left, float& right)
+    const float* tick(float L, float R) { return tick(L, R, draw()); }
+    // The tick's uniform draw, in [-0.5, 0.5) (0 without a generator): a
+    // caller that runs the chorus behind other users of the generator takes
+    // the draws in their order first and hands each to its tick.
+    float draw() { return rng ? (float)(rng->unit() - 0.5) : 0.f; }
+    const float* tick(float L, float R, float u);
+    void tick(float L, float R, float u, float& left, float& right)
     {
-        const float* out = tick(L, R);
+        const float* out = tick(L, R, u);
         left = out[0];
         right = out[1];
     }
+    void tick(float L, float R, float& left, float& right) { tick(L, R, draw(), left, right); }
 
     // Zeroes the lines, the filters and the outputs. Nothing in normal use
     // calls it; tick does when its output stops being finite, so that a
