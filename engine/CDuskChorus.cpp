@@ -91,7 +91,29 @@ void CDuskChorus::clear()
     output[0] = output[1] = 0.f;
 }
 
-const float* CDuskChorus::tick(float L, float R, float u)
+float CDuskChorus::nextLfo()
+{
+    // A main sine at rate Hz, a 0.14 Hz wander of its phase offset and a
+    // 0.8 Hz (at rate 4) amplitude swing.
+    ChorusLfo& o = *lfo;
+    const float c = (float)o.counter;
+    const float phi = o.rate * c * o.phaseInc;
+    const float a = (float)std::sin((double)(o.phaseInc * c * 0.14f));
+    const float b = (float)std::sin((double)(o.rate * 0.05f * phi));
+    o.counter++;
+    if ((float)o.counter > o.period)
+        o.counter = (int64_t)((float)o.counter - o.period);
+    const float h = (a * 0.5f + 0.5f) * kTwoPi;
+    return (float)(0.5 * (std::sin((double)(phi * 0.33333f - h)) + std::sin((double)phi)) * (0.2f * b + 0.8f));
+}
+
+void CDuskChorus::lfoAhead(float* values, int32_t n)
+{
+    for (int32_t i = 0; i < n; i++)
+        values[i] = nextLfo();
+}
+
+const float* CDuskChorus::tickWith(float L, float R, float u, float w)
 {
     // Feedback of the last outputs.
     const float fL = zeroIfTiny(output[0] * 0.28f * depth);
@@ -102,19 +124,7 @@ const float* CDuskChorus::tick(float L, float R, float u)
     const float xL = fL + (L + n);
     const float xR = fR + (R + n);
 
-    // LFO: a main sine at rate Hz, a 0.14 Hz wander of its phase offset and
-    // a 0.8 Hz (at rate 4) amplitude swing.
-    ChorusLfo& o = *lfo;
-    const float c = (float)o.counter;
-    const float phi = o.rate * c * o.phaseInc;
-    const float a = (float)std::sin((double)(o.phaseInc * c * 0.14f));
-    const float b = (float)std::sin((double)(o.rate * 0.05f * phi));
-    o.counter++;
-    if ((float)o.counter > o.period)
-        o.counter = (int64_t)((float)o.counter - o.period);
-    const float h = (a * 0.5f + 0.5f) * kTwoPi;
-    lfoValue = (float)(0.5 * (std::sin((double)(phi * 0.33333f - h)) + std::sin((double)phi)) *
-                       (0.2f * b + 0.8f));
+    lfoValue = w;
 
     const float k = 1.f + breath * u;
 

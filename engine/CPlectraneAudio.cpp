@@ -316,13 +316,15 @@ bool CPlectrane::renderChainChunk(const float* strings, const float* horns, int3
             oL[i] = L[i] + 0.5f * flushSubnormal(wL);
             oR[i] = R[i] + 0.5f * flushSubnormal(wR);
         }
-        if (chorusOn)
+        if (chorusOn) {
+            float lfo[kChainChunk];
+            chorus.lfoAhead(lfo, m);
             for (int32_t i = 0; i < m; i++) {
-                float cL, cR;
-                chorus.tick(L[i], R[i], chorusDraw[i], cL, cR);
-                oL[i] = (oL[i] + cL) * 0.5f;
-                oR[i] = (oR[i] + cR) * 0.5f;
+                const float* cOut = chorus.tickWith(L[i], R[i], chorusDraw[i], lfo[i]);
+                oL[i] = (oL[i] + cOut[0]) * 0.5f;
+                oR[i] = (oR[i] + cOut[1]) * 0.5f;
             }
+        }
     } else {
         std::memcpy(oL, L, sizeof(float) * (size_t)m);
         std::memcpy(oR, R, sizeof(float) * (size_t)m);
