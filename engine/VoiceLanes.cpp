@@ -526,7 +526,7 @@ int32_t VoiceLanes::render(CVoice* const* voices, int32_t count, float* strings,
     // after the lanes, in the list's order, when a group of their own would
     // cost more than they do.
     const int32_t rest = n % LaneState::kWidth;
-    const int32_t inLanes = rest && !pays(rest) ? n - rest : n;
+    const int32_t inLanes = rest && !restPays(rest) ? n - rest : n;
     CVoice* const* alone = sounding + inLanes;
     const int32_t aloneCount = n - inLanes;
     if (inLanes > 0)

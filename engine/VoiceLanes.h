@@ -40,6 +40,10 @@ public:
     // the other: a group of eight lanes costs about as much as three voices
     // with AVX2, seven with SSE2.
     static bool pays(int32_t voices) { return voices >= (activeIsa() == Isa::kAvx2 ? 4 : 8); }
+    // Whether voices beyond full groups of eight pay for a group of their
+    // own: beside the lanes a voice rendered on its own costs about as much
+    // as a third of a group with AVX2 (its state is no longer in the cache).
+    static bool restPays(int32_t voices) { return voices >= (activeIsa() == Isa::kAvx2 ? 3 : 8); }
 
     // Renders up to `ticks` ticks of the listed voices (count >= 1, all of
     // one plug-in instance), writing the two sums of tick t to strings[t]
@@ -48,8 +52,8 @@ public:
     // before a tick whose patch the lanes do not render. Returns the ticks
     // rendered; flagsOr gets the OR of the voices' flags words of the last
     // tick, as CVoice::render returns them. Voices beyond the last full
-    // group of eight, fewer than pays() asks for, are rendered one after the
-    // other after the lanes. The patch-wide values are read once per call.
+    // group of eight, fewer than restPays() asks for, are rendered one after
+    // the other after the lanes. The patch-wide values are read once per call.
     int32_t render(CVoice* const* voices, int32_t count, float* strings, float* horns, int32_t ticks, uint32_t& flagsOr);
 
 private:
