@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -67,26 +68,43 @@ void BM_StkVoices(benchmark::State& state)
     countVoiceTicks(state, (double)state.iterations() * kTicks * voices);
 }
 
+// The anchor's instruments and effects for one host rate and voice count.
+// STK keeps one global rate: everything is made at the voice rate, and the
+// effects are ticked at the host rate (their cost per tick does not depend
+// on the rate they were tuned for). Each set is made once per process and
+// kept: made anew for every trial of the benchmark library, the sets made
+// the process grow by gigabytes over a run.
+struct Anchor {
+    stk::FreeVerb reverb;
+    stk::Chorus chorus;
+    std::vector<std::unique_ptr<stk::StifKarp>> strings;
+    std::vector<std::unique_ptr<stk::Brass>> horns;
+
+    explicit Anchor(int voices)
+    {
+        reverb.setEffectMix(0.5);
+        chorus.setEffectMix(0.5);
+        startVoices(voices, strings, horns);
+    }
+
+    static Anchor& of(double rate, int voices)
+    {
+        static std::map<std::pair<double, int>, std::unique_ptr<Anchor>> made;
+        std::unique_ptr<Anchor>& a = made[{rate, voices}];
+        if (!a) {
+            stk::Stk::setSampleRate(2.0 * rate);
+            a = std::make_unique<Anchor>(voices);
+        }
+        return *a;
+    }
+};
+
 // range(0): host rate, range(1): voices. Blocks of 512 host samples, as
 // BM_PluginVoices renders them.
 void BM_StkAnchor(benchmark::State& state)
 {
-    const double rate = (double)state.range(0);
     const int voices = (int)state.range(1);
-    // The effects run at the host rate, the instruments at twice it; each
-    // object takes the rate current when it is made and ignores later
-    // changes.
-    stk::Stk::setSampleRate(rate);
-    stk::FreeVerb reverb;
-    stk::Chorus chorus;
-    reverb.ignoreSampleRateChange();
-    chorus.ignoreSampleRateChange();
-    reverb.setEffectMix(0.5);
-    chorus.setEffectMix(0.5);
-    stk::Stk::setSampleRate(2.0 * rate);
-    std::vector<std::unique_ptr<stk::StifKarp>> strings;
-    std::vector<std::unique_ptr<stk::Brass>> horns;
-    startVoices(voices, strings, horns);
+    Anchor& a = Anchor::of((double)state.range(0), voices);
     constexpr int kFrames = 512;
     for (auto _ : state) {
         double l = 0.0, r = 0.0;
@@ -97,13 +115,13 @@ void BM_StkAnchor(benchmark::State& state)
             for (int t = 0; t < 2; t++) {
                 sum = 0.0;
                 for (int v = 0; v < voices; v++)
-                    sum += strings[v]->tick() + horns[v]->tick();
+                    sum += a.strings[v]->tick() + a.horns[v]->tick();
             }
             // The sum through the chorus, its stereo output through the
             // reverb.
-            const double c = chorus.tick(sum);
-            l += reverb.tick(c, chorus.lastOut(1));
-            r += reverb.lastOut(1);
+            const double c = a.chorus.tick(sum);
+            l += a.reverb.tick(c, a.chorus.lastOut(1));
+            r += a.reverb.lastOut(1);
         }
         benchmark::DoNotOptimize(l);
         benchmark::DoNotOptimize(r);
