@@ -1,6 +1,7 @@
-// Cost per host sample of the output chain's pieces: reverb, chorus, output
-// EQ (both channels) and look-ahead limiter, each fed with a steady test
-// signal at 44100 Hz.
+// Cost per host sample of the output chain's pieces: decimators, reverb,
+// chorus, output EQ (both channels) and look-ahead limiter, each fed with a
+// steady test signal at 44100 Hz; and of the whole chain in the engine
+// (BM_OutputChain), every effect on, with no voice listed.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,7 +9,11 @@
 #include <vector>
 
 #include "CDuskChorus.h"
+#include "CPlectrane.h"
 #include "EQGain3.h"
+#include "FullEffectPatch.h"
+#include "MessageBox.h"
+#include "downsampler.h"
 #include "Random.h"
 #include "limiter.h"
 #include "revmodel.h"
@@ -120,5 +125,61 @@ void BM_Limiter(benchmark::State& state)
     perSample(state);
 }
 BENCHMARK(BM_Limiter);
+
+// Both decimators, each host sample from two double-rate samples.
+void BM_Decimators(benchmark::State& state)
+{
+    downsampler strings, horns;
+    const std::vector<float> x = testSignal();
+    float s = 0.f, h = 0.f;
+    for (auto _ : state) {
+        for (int i = 0; i < kBlock; i += 2) {
+            s = strings.process(x[i], x[i + 1]);
+            h = horns.process(-x[i], 0.5f * x[i + 1]);
+        }
+        benchmark::DoNotOptimize(s);
+        benchmark::DoNotOptimize(h);
+    }
+    state.SetItemsProcessed(state.iterations() * kBlock / 2);
+    state.counters["per_sample"] = benchmark::Counter(
+        kBlock / 2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Decimators);
+
+// The engine's whole chain after the voices, per host sample: decimators,
+// high-pass, gains and DC blockers, body EQ with its wobble, pans, reverb,
+// chorus, master gain and the output section, at 96 kHz in blocks of
+// range(0) frames. A note wakes the engine and is then taken off the list,
+// so the voices cost nothing (the empty double-rate loop remains); the
+// reverb is kept from going idle.
+void BM_OutputChain(benchmark::State& state)
+{
+    const int block = (int)state.range(0);
+    MessageBoxRecorder::install([](const std::string&, const std::string&, int) {});
+    auto plug = std::make_unique<CPlectrane>(nullptr);
+    plug->setSampleRate(96000.f);
+    plug->setBlockSize(block);
+    setFullEffectPatch(*plug);
+    plug->resume();
+    std::vector<float> l(block), r(block);
+    float* out[2] = {l.data(), r.data()};
+    plug->on_note_on(0, 60, 100);
+    plug->processReplacing(nullptr, out, block);
+    for (int32_t i = 0; i < plug->activeCount; i++)
+        plug->activeVoices[i]->end();
+    plug->activeCount = 0;
+    for (auto _ : state) {
+        plug->reverb->setNotIdle();
+        plug->processReplacing(nullptr, out, block);
+        benchmark::DoNotOptimize(l.data());
+    }
+    if (plug->engineIdle)
+        state.SkipWithError("the engine went idle");
+    state.SetItemsProcessed(state.iterations() * block);
+    state.counters["per_sample"] = benchmark::Counter(
+        block, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    MessageBoxRecorder::install(nullptr);
+}
+BENCHMARK(BM_OutputChain)->Arg(64)->Arg(512);
 
 } // namespace

@@ -1,16 +1,18 @@
 // The whole plug-in through its binary interface: held notes and a burst of
-// 32 voices with every effect on, at several rates and block sizes. Reports
-// the real-time factor (seconds of audio per second of CPU) and the cost per
-// voice tick (CPU time / (sounding voices x ticks at twice the rate)),
-// the output chain included.
+// 32 voices with every effect on, at several rates and block sizes, 1 to 16
+// voices in one table, and block sizes from 16 to 1024. Reports the
+// real-time factor (seconds of audio per second of CPU), the cost per voice
+// tick (CPU time / (sounding voices x ticks at twice the rate)) and per
+// host sample, the output chain included.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "ParamTable.h"
+#include "FullEffectPatch.h"
 #include "PluginHost.h"
 #include "support/VstEventList.h"
 
@@ -31,29 +33,16 @@ std::unique_ptr<PluginHost> loaded(float rate, int block)
     host->open();
     host->setSampleRate(rate);
     host->setBlockSize(block);
-    // The start values with a pluck, a sustained horn, the output levels up
-    // and every effect on: body EQ, reverb, chorus and the output section.
-    for (int id = 0; id < 178; id++)
-        if (paramHasDefault(id))
-            host->setParameter(id, paramDefault(id));
-    const std::pair<int, float> patch[] = {{7, 0.5f},  {8, 0.3f},  {9, 0.3f}, {10, 0.8f}, {33, 0.7f},
-                                           {59, 0.8f}, {53, 1.f},  {57, 1.f}, {87, 1.f},  {177, 1.f},
-                                           {86, 0.5f}, {50, 0.5f}, {49, 1.f}, {58, 1.f},
-                                           {20, 1.f},  {19, 0.5f}, {21, 0.5f}, {37, 0.5f}, {16, 0.3f}};
-    for (auto [id, v] : patch)
-        host->setParameter(id, v);
+    setFullEffectPatch(*host);
     host->resume();
     return host;
 }
 
-// state.range(0): rate, (1): block size, (2): notes held (1, 4, 16, or 32
-// for a burst at the full voice count with polyphony 16 stealing as it
-// goes).
-void BM_Plugin(benchmark::State& state)
+// Holds `notes` notes (36, 37, ...) and renders blocks of `block` frames at
+// `rate`, reporting the real-time factor (rtf), ns per voice tick of the
+// `sounding` voices and ns per host sample.
+void playHeld(benchmark::State& state, float rate, int block, int notes, int sounding)
 {
-    const float rate = (float)state.range(0);
-    const int block = (int)state.range(1);
-    const int notes = (int)state.range(2);
     auto host = loaded(rate, block);
     if (!host) {
         state.SkipWithError("plug-in not loaded");
@@ -76,12 +65,37 @@ void BM_Plugin(benchmark::State& state)
         benchmark::DoNotOptimize(l.data());
     }
     state.counters["rtf"] = benchmark::Counter((double)frames / rate, benchmark::Counter::kIsRate);
-    // Voice ticks in units of 1e9, so the inverted rate reads in ns. The
-    // polyphony limit is 16: a burst of 32 notes steals down to 16 voices
-    // (plus the ones fading out), so 16 sounding voices are counted.
-    const double voiceTicks = (double)frames * 2.0 * std::min(notes, 16);
+    // Counts in units of 1e9, so the inverted rates read in ns.
+    const double voiceTicks = (double)frames * 2.0 * sounding;
     state.counters["ns_per_voice_tick"] =
         benchmark::Counter(voiceTicks * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_host_sample"] =
+        benchmark::Counter((double)frames * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// state.range(0): rate, (1): block size, (2): notes held (1, 4, 16, or 32
+// for a burst at the full voice count with polyphony 16 stealing as it
+// goes). The polyphony limit is 16: a burst of 32 notes steals down to 16
+// voices (plus the ones fading out), so 16 sounding voices are counted.
+void BM_Plugin(benchmark::State& state)
+{
+    const int notes = (int)state.range(2);
+    playHeld(state, (float)state.range(0), (int)state.range(1), notes, std::min(notes, 16));
+}
+
+// One table of 1 to 16 held voices at 96 kHz in blocks of 512 frames: the
+// cost per voice tick as the voice count grows, and its steps.
+void BM_PluginVoices(benchmark::State& state)
+{
+    const int voices = (int)state.range(0);
+    playHeld(state, 96000.f, 512, voices, voices);
+}
+
+// 16 held voices at 96 kHz in blocks of 16 to 1024 frames: what the block
+// size costs.
+void BM_PluginBlocks(benchmark::State& state)
+{
+    playHeld(state, 96000.f, (int)state.range(0), 16, 16);
 }
 
 void PluginArgs(benchmark::internal::Benchmark* b)
@@ -98,6 +112,8 @@ void PluginArgs(benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK(BM_Plugin)->Apply(PluginArgs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PluginVoices)->DenseRange(1, 16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PluginBlocks)->RangeMultiplier(2)->Range(16, 1024)->Unit(benchmark::kMicrosecond);
 
 namespace {
 

@@ -91,20 +91,10 @@ void CDuskChorus::clear()
     output[0] = output[1] = 0.f;
 }
 
-const float* CDuskChorus::tick(float L, float R)
+float CDuskChorus::nextLfo()
 {
-    // Feedback of the last outputs.
-    const float fL = zeroIfTiny(output[0] * 0.28f * depth);
-    const float fR = zeroIfTiny(output[1] * 0.28f * depth);
-
-    // One uniform draw in [-0.5, 0.5): a tiny noise and the delay jitter.
-    const float u = rng ? (float)(rng->unit() - 0.5) : 0.f;
-    const float n = u * 1e-9f;
-    const float xL = fL + (L + n);
-    const float xR = fR + (R + n);
-
-    // LFO: a main sine at rate Hz, a 0.14 Hz wander of its phase offset and
-    // a 0.8 Hz (at rate 4) amplitude swing.
+    // A main sine at rate Hz, a 0.14 Hz wander of its phase offset and a
+    // 0.8 Hz (at rate 4) amplitude swing.
     ChorusLfo& o = *lfo;
     const float c = (float)o.counter;
     const float phi = o.rate * c * o.phaseInc;
@@ -114,8 +104,27 @@ const float* CDuskChorus::tick(float L, float R)
     if ((float)o.counter > o.period)
         o.counter = (int64_t)((float)o.counter - o.period);
     const float h = (a * 0.5f + 0.5f) * kTwoPi;
-    lfoValue = (float)(0.5 * (std::sin((double)(phi * 0.33333f - h)) + std::sin((double)phi)) *
-                       (0.2f * b + 0.8f));
+    return (float)(0.5 * (std::sin((double)(phi * 0.33333f - h)) + std::sin((double)phi)) * (0.2f * b + 0.8f));
+}
+
+void CDuskChorus::lfoAhead(float* values, int32_t n)
+{
+    for (int32_t i = 0; i < n; i++)
+        values[i] = nextLfo();
+}
+
+const float* CDuskChorus::tickWith(float L, float R, float u, float w)
+{
+    // Feedback of the last outputs.
+    const float fL = zeroIfTiny(output[0] * 0.28f * depth);
+    const float fR = zeroIfTiny(output[1] * 0.28f * depth);
+
+    // The uniform draw u in [-0.5, 0.5): a tiny noise and the delay jitter.
+    const float n = u * 1e-9f;
+    const float xL = fL + (L + n);
+    const float xR = fR + (R + n);
+
+    lfoValue = w;
 
     const float k = 1.f + breath * u;
 

@@ -59,13 +59,23 @@ public:
     void setDefault();
 
     // One host sample; returns the output pair, valid until the next call.
-    const float* tick(float L, float R);
+    const float* tick(float L, float R) { return tick(L, R, draw()); }
+    // The tick's uniform draw, in [-0.5, 0.5) (0 without a generator): a
+    // caller that runs the chorus behind other users of the generator takes
+    // the draws in their order first and hands each to its tick.
+    float draw() { return rng ? (float)(rng->unit() - 0.5) : 0.f; }
+    const float* tick(float L, float R, float u) { return tickWith(L, R, u, nextLfo()); }
     void tick(float L, float R, float& left, float& right)
     {
         const float* out = tick(L, R);
         left = out[0];
         right = out[1];
     }
+    // The LFO's values of the next n ticks, worked out ahead (it depends on
+    // nothing but its counter), and a tick with its draw and its LFO value
+    // given.
+    void lfoAhead(float* values, int32_t n);
+    const float* tickWith(float L, float R, float u, float lfoNow);
 
     // Zeroes the lines, the filters and the outputs. Nothing in normal use
     // calls it; tick does when its output stops being finite, so that a
@@ -85,6 +95,9 @@ public:
     static constexpr unsigned int kMaxRate = 1000000;
 
 private:
+    // Steps the LFO's counter; returns its value.
+    float nextLfo();
+
     std::unique_ptr<ChorusLine> line0, line1, line2, line3;
     float delayScale = 2940.f;
     std::unique_ptr<ChorusLfo> lfo;

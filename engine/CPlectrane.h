@@ -200,6 +200,17 @@ private:
     void doRequestedVoiceWork();
     void process2X(float* strings, float* horns, int32_t ticks, uint32_t tickOffset, bool lastSlice);
     void renderSlice(float** outputs, int32_t offset, int32_t frames, int channels, bool lastSlice);
+    // The chain after the voices runs in chunks of up to this many host
+    // samples, one stage after the other.
+    static constexpr int32_t kChainChunk = 64;
+    struct BodyWobble;
+    struct ChainOutputs {
+        float* left;
+        float* right;
+        float* mono;
+    };
+    bool renderChainChunk(const float* strings, const float* horns, int32_t frames, const BodyWobble& wobble,
+                          const ChainOutputs& out);
     // The output EQ's glides and the output high-pass coefficients, renewed
     // every kOutputControlFrames frames of the host rate.
     void stepOutputControls();

@@ -163,6 +163,17 @@ void CPlectrane::processReplacing(float** /*inputs*/, float** outputs, VstInt32 
     queue.clear();
 }
 
+// The body EQ's 0.1743 Hz wobble at a host rate: the phase step per
+// sample and the counter's wrap, two periods long.
+struct CPlectrane::BodyWobble {
+    float step;
+    double period, wholePeriod;
+    explicit BodyWobble(float rate)
+        : step((float)(kTwoPi / rate) * 0.1743f), period(2.0 * rate / 0.1743), wholePeriod(floor(period))
+    {
+    }
+};
+
 void CPlectrane::renderSlice(float** outputs, int32_t offset, int32_t n, int channels, bool lastSlice)
 {
     float* outL = outputs[0] ? outputs[0] + offset : nullptr;
@@ -173,128 +184,189 @@ void CPlectrane::renderSlice(float** outputs, int32_t offset, int32_t n, int cha
     memset(hornBuffer, 0, sizeof(float) * 2 * (size_t)n);
     process2X(stringBuffer, hornBuffer, 2 * n, 2u * (uint32_t)offset, lastSlice);
 
-    const float* c = params.cells;
-    const float rate = getSampleRate();
-    for (int32_t i = 0; i < n; i++) {
-        // 7. Decimation (bypassed while idle).
-        float s, h;
-        if (engineIdle) {
-            s = stringBuffer[2 * i];
-            h = hornBuffer[2 * i];
-        } else {
-            s = stringDecimator.process(stringBuffer[2 * i], stringBuffer[2 * i + 1]);
-            h = hornDecimator.process(hornBuffer[2 * i], hornBuffer[2 * i + 1]);
+    const BodyWobble wobble(getSampleRate());
+    for (int32_t first = 0; first < n;) {
+        // A chunk ends where the output controls move on, and holds no
+        // sample after which the engine could fall idle but its last.
+        int32_t m = n - first;
+        m = m < kChainChunk ? m : kChainChunk;
+        const int32_t untilControls = kOutputControlFrames - outputControlClock;
+        m = m < untilControls ? m : untilControls;
+        // Idle only when the reverb is quiet and no voice is listed. (A
+        // legato voice 0 that its follower has ended counts as quiet.)
+        const bool legatoSounding = legatoVoiceActive && !(voices[0].flags & CVoice::kFinished);
+        const bool mayIdle = !engineIdle && activeCount == 0 && !legatoSounding;
+        if (mayIdle && params.cells[kFxOn] > 0.5f) {
+            const int64_t quiet = reverb->framesBeforeIdle();
+            m = quiet < m ? (quiet > 1 ? (int32_t)quiet : 1) : m;
         }
-
-        // 8. A tiny noise keeps the chain out of the denormal range.
-        const float d = noise.next() * (1.f / 16384.f) * 1e-5f;
-        s += d;
-        h += d;
-
-        // 9, 10. High-pass, gains, DC blockers.
-        s = stringHighpass.process(s);
-        h = hornHighpass.process(h);
-        s *= stringGainSmoother.lowpass(clampGain(c[kStringGain]), 5.f);
-        h *= hornGainSmoother.lowpass(clampGain(c[kHornGain]), 5.f);
-        stringDcState = dcTracker.keep * stringDcState + dcTracker.take * s;
-        s = (float)(s - stringDcState);
-        hornDcState = dcTracker.keep * hornDcState + dcTracker.take * h;
-        h = (float)(h - hornDcState);
-        const float sendS = clampGain(c[kStringFx]), sendH = clampGain(c[kHornFx]);
-
-        float panS = s, panH = h;
-        if (!engineIdle && c[kEqOn] > 0.5f) {
-            // 12. Body EQ.
-            float w = 1.f;
-            if (c[kEqAb] != 0.f) {
-                const float angle = (float)(kTwoPi / rate) * 0.1743f * (float)bodyWobbleCounter;
-                w = (float)(1.0 - 0.212366 * sin((double)angle));
-                bodyWobbleCounter++;
-                const double period = 2.0 * rate / 0.1743;
-                if ((double)bodyWobbleCounter > floor(period))
-                    bodyWobbleCounter = (int64_t)floor((double)bodyWobbleCounter - period);
-            }
-            // Settings beyond 0..1 (preset files) would make the feedback
-            // loop gain 1 or more and the taps leave the ring: held to 0..1.
-            const float e1 = eq1Smoother.smooth(clampToUnitRange(c[kEq1]));
-            const float e2 = eq2Smoother.smooth(clampToUnitRange(c[kEq2]));
-            const float m = 2.f * w * e1;
-            const float r = rateRatio;
-            const float q = (float)((random.unit() - 0.5) * 1e-5);
-            bodyRing[bodyRingIndex] = s + h + 0.8f * bodyFeedback - 0.4f * (1.f - e2) * bodyFeedback + q;
-            bodyRingIndex = (bodyRingIndex - 1) & 8191;
-            const float base = (float)bodyRingIndex;
-            const float b = 0.25f * (cubicRingRead(bodyRing, 8191, base + (4.f + 120.f * m) * r) +
-                                     cubicRingRead(bodyRing, 8191, base + (3.f + 84.f * m) * r) +
-                                     cubicRingRead(bodyRing, 8191, base + (2.f + 43.f * m) * r) +
-                                     cubicRingRead(bodyRing, 8191, base + (1.f + 25.f * m) * r));
-            bodyDcState = dcTracker.keep * bodyDcState + dcTracker.take * b;
-            const float bd = (float)(b - bodyDcState);
-            bodyFeedback = bd;
-            panS = s + 1.6f * e2 * bd;
-            panH = h + 1.6f * e2 * bd;
-        }
-
-        // 13. Pans.
-        const float ps = c[kStringPan], ph = c[kHornPan];
-        float L = (1.f - ps) * panS + (1.f - ph) * panH;
-        float R = ps * panS + ph * panH;
-        float oL = L, oR = R;
-
-        // 14. Reverb with the chorus.
-        if (!engineIdle && c[kFxOn] > 0.5f) {
-            reverb->setwidth(c[kFx1]);
-            float wL = 0.f, wR = 0.f;
-            reverb->processmix(flushSubnormal(sendS * s), flushSubnormal(sendH * h), wL, wR);
-            wL = flushSubnormal(wL);
-            wR = flushSubnormal(wR);
-            oL = L + 0.5f * wL;
-            oR = R + 0.5f * wR;
-            // Idle only when the reverb is quiet and no voice is listed.
-            // (A legato voice 0 that its follower has ended counts as quiet.)
-            const bool legatoSounding = legatoVoiceActive && !(voices[0].flags & CVoice::kFinished);
-            engineIdle = (reverb->Idle() && activeCount == 0 && !legatoSounding) ? 1 : 0;
-            if (c[kFxAb] > 0.5f) {
-                float cL, cR;
-                chorus.tick(L, R, cL, cR);
-                oL = (oL + cL) * 0.5f;
-                oR = (oR + cR) * 0.5f;
-            }
-        }
-
-        // 15. Master gain, steered to 0 while a program loads.
-        const float g = masterGainSmoother.smooth(isLoading ? 0.f : clampGain(c[kMasterGain]));
-
-        // 16. Output section.
-        if (params.apEqOn <= 0.5f) {
-            oL *= g;
-            oR *= g;
-        } else if (!isSaturationModeValue(params.apEqMode)) {
-            float dL = 1.9f * outputEqL.process(oL * 1.4f);
-            float dR = 1.9f * outputEqR.process(oR * 1.4f);
-            limiter.process(dL, dR);
-            oL = g * dL;
-            oR = g * dR;
-        } else {
-            const float k = saturationDrive(params.apEqMainGain);
-            float dL = saturate(oL, k), dR = saturate(oR, k);
-            limiter.process(dL, dR);
-            oL = g * outputEqL.process(dL);
-            oR = g * outputEqR.process(dR);
-        }
-        oL = finiteOrZero(oL);
-        oR = finiteOrZero(oR);
-        if (outL)
-            outL[i] = oL;
-        if (outR)
-            outR[i] = oR;
-        if (outM)
-            outM[i] = (oL + oR) * 0.5f;
-        if (++outputControlClock == kOutputControlFrames) {
+        const ChainOutputs out = {outL ? outL + first : nullptr, outR ? outR + first : nullptr,
+                                  outM ? outM + first : nullptr};
+        const bool reverbRan = renderChainChunk(stringBuffer + 2 * first, hornBuffer + 2 * first, m, wobble, out);
+        if (mayIdle && reverbRan && reverb->Idle())
+            engineIdle = 1;
+        first += m;
+        outputControlClock += m;
+        if (outputControlClock == kOutputControlFrames) {
             outputControlClock = 0;
             stepOutputControls();
         }
     }
+}
+
+// The chain after the voices over one chunk of at most kChainChunk host
+// samples, stage by stage: the engine is idle or awake for the whole chunk
+// (it can fall idle only after the chunk's last sample), and the parameters
+// are read once. Returns whether the reverb ran.
+bool CPlectrane::renderChainChunk(const float* strings, const float* horns, int32_t m, const BodyWobble& wobble,
+                                  const ChainOutputs& out)
+{
+    const float* c = params.cells;
+    const bool awake = !engineIdle;
+    const bool bodyOn = awake && c[kEqOn] > 0.5f;
+    const bool reverbOn = awake && c[kFxOn] > 0.5f;
+    const bool chorusOn = reverbOn && c[kFxAb] > 0.5f;
+    float s[kChainChunk], h[kChainChunk];
+
+    // 7. Decimation (bypassed while idle: the even samples).
+    if (awake) {
+        downsampler::processBlock(stringDecimator, hornDecimator, strings, horns, s, h, m);
+    } else {
+        for (int32_t i = 0; i < m; i++) {
+            s[i] = strings[2 * i];
+            h[i] = horns[2 * i];
+        }
+    }
+
+    // 8 to 10. A tiny noise keeps the chain out of the denormal range; the
+    // high-passes, gains and DC blockers.
+    const float gainS = clampGain(c[kStringGain]), gainH = clampGain(c[kHornGain]);
+    for (int32_t i = 0; i < m; i++) {
+        const float d = noise.next() * (1.f / 16384.f) * 1e-5f;
+        float si = stringHighpass.process(s[i] + d);
+        float hi = hornHighpass.process(h[i] + d);
+        si *= stringGainSmoother.lowpass(gainS, 5.f);
+        hi *= hornGainSmoother.lowpass(gainH, 5.f);
+        stringDcState = dcTracker.keep * stringDcState + dcTracker.take * si;
+        s[i] = (float)(si - stringDcState);
+        hornDcState = dcTracker.keep * hornDcState + dcTracker.take * hi;
+        h[i] = (float)(hi - hornDcState);
+    }
+
+    // The uniform draws of the body EQ and the chorus, in the order of
+    // their samples.
+    float bodyNoise[kChainChunk], chorusDraw[kChainChunk];
+    if (bodyOn || chorusOn)
+        for (int32_t i = 0; i < m; i++) {
+            if (bodyOn)
+                bodyNoise[i] = (float)((random.unit() - 0.5) * 1e-5);
+            if (chorusOn)
+                chorusDraw[i] = chorus.draw();
+        }
+
+    // 12. Body EQ, 13. pans.
+    float L[kChainChunk], R[kChainChunk];
+    const float ps = c[kStringPan], ph = c[kHornPan];
+    if (bodyOn) {
+        const bool wobbling = c[kEqAb] != 0.f;
+        // Settings beyond 0..1 (preset files) would make the feedback loop
+        // gain 1 or more and the taps leave the ring: held to 0..1.
+        const float eq1 = clampToUnitRange(c[kEq1]), eq2 = clampToUnitRange(c[kEq2]);
+        const float r = rateRatio;
+        for (int32_t i = 0; i < m; i++) {
+            float w = 1.f;
+            if (wobbling) {
+                const float angle = wobble.step * (float)bodyWobbleCounter;
+                w = (float)(1.0 - 0.212366 * sin((double)angle));
+                bodyWobbleCounter++;
+                if ((double)bodyWobbleCounter > wobble.wholePeriod)
+                    bodyWobbleCounter = (int64_t)floor((double)bodyWobbleCounter - wobble.period);
+            }
+            const float e1 = eq1Smoother.smooth(eq1);
+            const float e2 = eq2Smoother.smooth(eq2);
+            const float mod = 2.f * w * e1;
+            bodyRing[bodyRingIndex] =
+                s[i] + h[i] + 0.8f * bodyFeedback - 0.4f * (1.f - e2) * bodyFeedback + bodyNoise[i];
+            bodyRingIndex = (bodyRingIndex - 1) & 8191;
+            const float base = (float)bodyRingIndex;
+            const float b = 0.25f * (cubicRingRead(bodyRing, 8191, base + (4.f + 120.f * mod) * r) +
+                                     cubicRingRead(bodyRing, 8191, base + (3.f + 84.f * mod) * r) +
+                                     cubicRingRead(bodyRing, 8191, base + (2.f + 43.f * mod) * r) +
+                                     cubicRingRead(bodyRing, 8191, base + (1.f + 25.f * mod) * r));
+            bodyDcState = dcTracker.keep * bodyDcState + dcTracker.take * b;
+            const float bd = (float)(b - bodyDcState);
+            bodyFeedback = bd;
+            const float panS = s[i] + 1.6f * e2 * bd, panH = h[i] + 1.6f * e2 * bd;
+            L[i] = (1.f - ps) * panS + (1.f - ph) * panH;
+            R[i] = ps * panS + ph * panH;
+        }
+    } else {
+        for (int32_t i = 0; i < m; i++) {
+            L[i] = (1.f - ps) * s[i] + (1.f - ph) * h[i];
+            R[i] = ps * s[i] + ph * h[i];
+        }
+    }
+
+    // 14. Reverb with the chorus, from the sends of the signals before the
+    // body EQ.
+    float oL[kChainChunk], oR[kChainChunk];
+    if (reverbOn) {
+        reverb->setwidth(c[kFx1]);
+        const float sendS = clampGain(c[kStringFx]), sendH = clampGain(c[kHornFx]);
+        for (int32_t i = 0; i < m; i++) {
+            float wL = 0.f, wR = 0.f;
+            reverb->processmix(flushSubnormal(sendS * s[i]), flushSubnormal(sendH * h[i]), wL, wR);
+            oL[i] = L[i] + 0.5f * flushSubnormal(wL);
+            oR[i] = R[i] + 0.5f * flushSubnormal(wR);
+        }
+        if (chorusOn) {
+            float lfo[kChainChunk];
+            chorus.lfoAhead(lfo, m);
+            for (int32_t i = 0; i < m; i++) {
+                const float* cOut = chorus.tickWith(L[i], R[i], chorusDraw[i], lfo[i]);
+                oL[i] = (oL[i] + cOut[0]) * 0.5f;
+                oR[i] = (oR[i] + cOut[1]) * 0.5f;
+            }
+        }
+    } else {
+        std::memcpy(oL, L, sizeof(float) * (size_t)m);
+        std::memcpy(oR, R, sizeof(float) * (size_t)m);
+    }
+
+    // 15. Master gain, steered to 0 while a program loads; 16. the output
+    // section.
+    const float master = isLoading ? 0.f : clampGain(c[kMasterGain]);
+    const bool sectionOn = params.apEqOn > 0.5f;
+    const bool saturating = isSaturationModeValue(params.apEqMode);
+    const float k = saturationDrive(params.apEqMainGain);
+    for (int32_t i = 0; i < m; i++) {
+        const float g = masterGainSmoother.smooth(master);
+        float yL = oL[i], yR = oR[i];
+        if (!sectionOn) {
+            yL *= g;
+            yR *= g;
+        } else if (!saturating) {
+            float dL = 1.9f * outputEqL.process(yL * 1.4f);
+            float dR = 1.9f * outputEqR.process(yR * 1.4f);
+            limiter.process(dL, dR);
+            yL = g * dL;
+            yR = g * dR;
+        } else {
+            float dL = saturate(yL, k), dR = saturate(yR, k);
+            limiter.process(dL, dR);
+            yL = g * outputEqL.process(dL);
+            yR = g * outputEqR.process(dR);
+        }
+        yL = finiteOrZero(yL);
+        yR = finiteOrZero(yR);
+        if (out.left)
+            out.left[i] = yL;
+        if (out.right)
+            out.right[i] = yR;
+        if (out.mono)
+            out.mono[i] = (yL + yR) * 0.5f;
+    }
+    return reverbOn;
 }
 
 void CPlectrane::stepOutputControls()

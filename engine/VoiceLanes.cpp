@@ -522,10 +522,21 @@ int32_t VoiceLanes::render(CVoice* const* voices, int32_t count, float* strings,
             sounding[n++] = voices[i];
         }
     }
-    if (n > 0)
-        gather(sounding, n);
-    live = n;
+    // The voices beyond the last full group of eight go one after the other
+    // after the lanes, in the list's order, when a group of their own would
+    // cost more than they do.
+    const int32_t rest = n % LaneState::kWidth;
+    const int32_t inLanes = rest && !restPays(rest) ? n - rest : n;
+    CVoice* const* alone = sounding + inLanes;
+    const int32_t aloneCount = n - inLanes;
+    if (inLanes > 0)
+        gather(sounding, inLanes);
+    live = inLanes;
     tk.sineWave = false;
+    // The patch-wide values are taken once per run: a parameter another
+    // thread writes during the run takes effect at the next run.
+    if (inLanes > 0)
+        setTick(p);
     const LaneStages stages = g_stages;
     int32_t t = 0;
     while (t < ticks && (t == 0 || renders(p))) {
@@ -535,15 +546,19 @@ int32_t VoiceLanes::render(CVoice* const* voices, int32_t count, float* strings,
         }
         float s = 0.f, h = 0.f;
         bool ends = false;
-        if (n > 0) {
+        if (inLanes > 0) {
             runTick = t;
-            setTick(p);
             tk.runTick = t;
             tk.noiseState = voices[0]->noise->getState();
             stages.a(st, tk, groups);
             passBetweenStages();
             stages.b(st, tk, groups);
             ends = passAfterStages(s, h);
+        }
+        for (int32_t i = 0; i < aloneCount; i++) {
+            CVoice& v = *alone[i];
+            const uint32_t before = v.flags;
+            ends = (v.render(&s, &h) & ~before & CVoice::kFinished) || ends;
         }
         strings[t] = s;
         horns[t] = h;
@@ -552,7 +567,7 @@ int32_t VoiceLanes::render(CVoice* const* voices, int32_t count, float* strings,
             break;
     }
     runTick = t;
-    if (n > 0)
+    if (inLanes > 0)
         scatter();
     flagsOr = 0;
     for (int32_t i = 0; i < count; i++)

@@ -4,7 +4,7 @@
 //
 // A run is a stretch of ticks between two changes of the voice list: the
 // voices' state is copied into the lanes at its start and back at its end.
-// Per tick, the lanes take the patch-wide switches once; what differs per
+// Per run, the lanes take the patch-wide switches once; what differs per
 // voice is a compare-and-select; the rare events (a segment end, a control
 // tick, a phase that left its range) are done per voice between the vector
 // stages, mostly by the voice's own code. The shared noise generator is
@@ -40,6 +40,10 @@ public:
     // the other: a group of eight lanes costs about as much as three voices
     // with AVX2, seven with SSE2.
     static bool pays(int32_t voices) { return voices >= (activeIsa() == Isa::kAvx2 ? 4 : 8); }
+    // Whether voices beyond full groups of eight pay for a group of their
+    // own: beside the lanes a voice rendered on its own costs about as much
+    // as a third of a group with AVX2 (its state is no longer in the cache).
+    static bool restPays(int32_t voices) { return voices >= (activeIsa() == Isa::kAvx2 ? 3 : 8); }
 
     // Renders up to `ticks` ticks of the listed voices (count >= 1, all of
     // one plug-in instance), writing the two sums of tick t to strings[t]
@@ -47,7 +51,9 @@ public:
     // tick in which a voice became finished or its follower ended it, or
     // before a tick whose patch the lanes do not render. Returns the ticks
     // rendered; flagsOr gets the OR of the voices' flags words of the last
-    // tick, as CVoice::render returns them.
+    // tick, as CVoice::render returns them. Voices beyond the last full
+    // group of eight, fewer than restPays() asks for, are rendered one after
+    // the other after the lanes. The patch-wide values are read once per call.
     int32_t render(CVoice* const* voices, int32_t count, float* strings, float* horns, int32_t ticks, uint32_t& flagsOr);
 
 private:

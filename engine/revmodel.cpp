@@ -159,9 +159,11 @@ void revmodel::setdry(float v)
         dry = v;
 }
 
+// The engine sets the width every sample; only a new value renews the
+// mix (and the combs' settings with it).
 void revmodel::setwidth(float v)
 {
-    if (!std::isfinite(v))
+    if (!std::isfinite(v) || v == width)
         return;
     width = v;
     update();

@@ -73,6 +73,9 @@ public:
     // True once more than silentLimit consecutive frames were quiet.
     bool Idle() const { return silentCount > silentLimit; }
     void setNotIdle() { silentCount = 0; }
+    // The frames the reverb runs at least before Idle can turn true: only
+    // after the last of them, if all are quiet (0 or less: already idle).
+    int64_t framesBeforeIdle() const { return silentLimit + 1 - silentCount; }
 
 private:
     void update();

@@ -1,6 +1,7 @@
 // The audio callback: tempo sync from the host's time info, the idle
 // engine, and what a block of 0 frames does.
 #include <cmath>
+#include <cstring>
 
 #include "EngineFixture.h"
 #include "RateHeld.h"
@@ -305,4 +306,74 @@ TEST_F(AudioCallback, EngineIdlesAfterALegatoNoteHasDied)
         block();
     EXPECT_EQ(plug->legatoVoiceActive, 1); // the voice leaves its flag up
     EXPECT_EQ(plug->engineIdle, 1);
+}
+
+// The decimators run ahead of the rest of the chain; where the engine falls
+// idle inside a block they must stop at that sample, as they do when the
+// block ends there. Once the voices are done only the chain draws noise, so
+// the tail of a phrase renders the same in single frames and in blocks, up
+// to and past the sample where the reverb falls quiet and the engine idles.
+TEST_F(AudioCallback, FallingIdleInsideABlockRendersAsInSingleFrames)
+{
+    const std::pair<int, float> patch[] = {{7, 0.5f},  {8, 0.3f},  {9, 0.3f}, {10, 0.8f}, {33, 0.7f}, {59, 0.8f},
+                                           {35, 0.6f}, {45, 0.6f}, {57, 1.f}, {53, 1.f},  {86, 1.f},  {48, 0.1f},
+                                           {49, 0.f},  {43, 0.f}};
+    constexpr int32_t kBlock = 512;
+    struct Tail {
+        std::vector<float> out;
+        int32_t idleAt = -1; // in frames after the voices ended
+        downsampler strings, horns;
+    };
+    Tail tails[2];
+    for (int k = 0; k < 2; k++) {
+        plug.reset(new CPlectrane(timeHost));
+        plug->setSampleRate(44100.f);
+        plug->setBlockSize(kBlock);
+        plug->resume();
+        for (int id = 0; id < 178; id++)
+            if (paramHasDefault(id))
+                plug->_setParam(id, paramDefault(id));
+        for (auto [id, v] : patch)
+            plug->_setParam(id, v);
+        std::vector<float> l(kBlock), r(kBlock);
+        plug->on_note_on(0, 48, 127);
+        for (int b = 0; b < 40 || plug->activeCount > 0; b++) {
+            if (b == 20)
+                plug->on_note_off(0, 48, 0);
+            float* out[2] = {l.data(), r.data()};
+            plug->processReplacing(nullptr, out, kBlock);
+            ASSERT_LT(b, 1000);
+        }
+        ASSERT_EQ(plug->engineIdle, 0);
+        // The tail in single frames (k = 0) or in blocks (k = 1).
+        const int32_t frames = k == 0 ? 1 : kBlock;
+        Tail& t = tails[k];
+        for (int32_t at = 0; at < 200 * kBlock; at += frames) {
+            float* out[2] = {l.data(), r.data()};
+            plug->processReplacing(nullptr, out, frames);
+            t.out.insert(t.out.end(), l.begin(), l.begin() + frames);
+            t.out.insert(t.out.end(), r.begin(), r.begin() + frames);
+            if (t.idleAt < 0 && plug->engineIdle)
+                t.idleAt = at;
+        }
+        t.strings = plug->stringDecimator;
+        t.horns = plug->hornDecimator;
+    }
+    // In single frames the sample where the engine fell idle is known: it
+    // lies inside a chunk of the decimators in the blocks' render.
+    ASSERT_GT(tails[0].idleAt, 0);
+    EXPECT_NE(tails[0].idleAt % 64, 63);
+    EXPECT_NE(tails[0].idleAt % kBlock, kBlock - 1);
+    EXPECT_EQ(tails[1].idleAt, tails[0].idleAt / kBlock * kBlock);
+    // Frames in single calls come as left, right pairs; blocks as a block of
+    // left samples, then of right ones.
+    size_t differ = 0;
+    for (size_t i = 0; i < tails[0].out.size() / 2; i++) {
+        const size_t b = i / kBlock * 2 * kBlock + i % kBlock;
+        differ += std::memcmp(&tails[0].out[2 * i], &tails[1].out[b], sizeof(float)) != 0;
+        differ += std::memcmp(&tails[0].out[2 * i + 1], &tails[1].out[b + kBlock], sizeof(float)) != 0;
+    }
+    EXPECT_EQ(differ, 0u);
+    EXPECT_EQ(std::memcmp(&tails[0].strings, &tails[1].strings, sizeof(downsampler)), 0);
+    EXPECT_EQ(std::memcmp(&tails[0].horns, &tails[1].horns, sizeof(downsampler)), 0);
 }
