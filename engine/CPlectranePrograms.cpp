@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <dirent.h>
+#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -264,6 +265,11 @@ VstInt32 CPlectrane::setChunk(void* data, VstInt32 size, bool isPreset)
 
 void CPlectrane::load_default_xml(CPlectrane* effect)
 {
+    // The table of found files is the process's: instances a host opens
+    // side by side on threads of their own take turns to fill it and read
+    // their banks from it, or one would read the paths another is writing.
+    static std::mutex scanning;
+    const std::lock_guard<std::mutex> turn(scanning);
     const std::string folder = Platform::getPresetsDirectory();
     g_presetPaths.clear();
     DIR* dir = opendir(folder.c_str());

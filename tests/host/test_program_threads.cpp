@@ -49,3 +49,42 @@ TEST(ProgramThreads, ProgramChangesWhileTheAudioThreadRenders)
     ui.join();
     EXPECT_EQ(nonFinite, 0);
 }
+
+// A host that opens several instances side by side (a project's tracks
+// loaded on threads of their own): each instance reads the presets folder
+// into its bank, and every bank holds the same programs as one instance
+// opened alone.
+TEST(ProgramThreads, InstancesOpenedSideBySideReadTheWholePresetsFolder)
+{
+    std::vector<std::string> alone;
+    {
+        auto host = openPlugin();
+        ASSERT_TRUE(host);
+        for (int p = 0; p < host->effect()->numPrograms; p++) {
+            std::string name;
+            host->programNameIndexed(p, &name);
+            alone.push_back(name);
+        }
+    }
+    ASSERT_FALSE(alone[0].empty());
+    constexpr int kInstances = 8;
+    std::vector<std::vector<std::string>> banks(kInstances);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kInstances; i++)
+        threads.emplace_back([&banks, i, n = alone.size()] {
+            std::string error;
+            auto host = PluginHost::load(TESSARINE_PLUGIN_PATH, &error);
+            if (!host)
+                return;
+            host->open();
+            for (size_t p = 0; p < n; p++) {
+                std::string name;
+                host->programNameIndexed((int32_t)p, &name);
+                banks[i].push_back(name);
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (int i = 0; i < kInstances; i++)
+        EXPECT_EQ(banks[i], alone) << "instance " << i;
+}
