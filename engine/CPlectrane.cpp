@@ -187,6 +187,7 @@ void CPlectrane::setSampleRate(float rate)
 
     stringHighpass.setRate((double)rate);
     hornHighpass.setRate((double)rate);
+    outputControlClock = 0;
 }
 
 void CPlectrane::setBlockSize(VstInt32 n)

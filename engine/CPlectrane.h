@@ -155,6 +155,11 @@ public:
     double stringDcState = 0.0, hornDcState = 0.0;
     RateHeld::DcTracker dcTracker; // the DC blockers' factors at the host rate
     int64_t bodyWobbleCounter = 0;
+    // Frames since the output controls were last renewed. They move on a
+    // clock of their own, not once per host block, so that every block size
+    // renders the same; the clock starts with each new rate (and resume).
+    static constexpr int32_t kOutputControlFrames = 64;
+    int32_t outputControlClock = 0;
     revmodel* reverb = nullptr;
     Smoother masterGainSmoother, stringGainSmoother, hornGainSmoother, eq1Smoother, eq2Smoother;
     CDuskChorus chorus;
@@ -192,7 +197,9 @@ private:
     void doRequestedVoiceWork();
     void process2X(float* strings, float* horns, int32_t ticks, uint32_t tickOffset, bool lastSlice);
     void renderSlice(float** outputs, int32_t offset, int32_t frames, int channels, bool lastSlice);
-    void blockEnd();
+    // The output EQ's glides and the output high-pass coefficients, renewed
+    // every kOutputControlFrames frames of the host rate.
+    void stepOutputControls();
     void applyLink(const MidiLink& link, int32_t id, int value);
     void computeEqCurve();
     void renewPitchRatios(int32_t id);

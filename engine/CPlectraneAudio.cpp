@@ -150,7 +150,6 @@ void CPlectrane::processReplacing(float** /*inputs*/, float** outputs, VstInt32 
     const int channels = (hasThirdOutput && cEffect.numOutputs >= 3) ? 3 : 2;
     if (!outputs || n <= 0) {
         queue.clear();
-        blockEnd();
         return;
     }
     // A block longer than the work buffers is rendered in slices.
@@ -159,7 +158,6 @@ void CPlectrane::processReplacing(float** /*inputs*/, float** outputs, VstInt32 
         renderSlice(outputs, offset, frames, channels, offset + frames == n);
     }
     queue.clear();
-    blockEnd();
 }
 
 void CPlectrane::renderSlice(float** outputs, int32_t offset, int32_t n, int channels, bool lastSlice)
@@ -289,10 +287,14 @@ void CPlectrane::renderSlice(float** outputs, int32_t offset, int32_t n, int cha
             outR[i] = oR;
         if (outM)
             outM[i] = (oL + oR) * 0.5f;
+        if (++outputControlClock == kOutputControlFrames) {
+            outputControlClock = 0;
+            stepOutputControls();
+        }
     }
 }
 
-void CPlectrane::blockEnd()
+void CPlectrane::stepOutputControls()
 {
     const OutputEqTargets t(params);
     outputEqL.update(t.balanceDb, t.lowDb, t.lowHz, t.mainDb, t.highDb, t.highHz);

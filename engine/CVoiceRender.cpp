@@ -198,7 +198,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     }
 
     // Noise and its mix with the wave.
-    float n = (float)noise->next() / 16384.f;
+    float n = (float)noise->next() / 16384.f * noiseFilter.getNoiseGain();
     float direct = type == kNoiseWaveClipped ? 0.93f * softClip(1.6f * wave) : wt.direct * wave;
     float filtered = wt.filtered * wave;
     if (type != 0)

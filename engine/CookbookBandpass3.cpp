@@ -55,10 +55,23 @@ void CookbookBandpass3::recompute()
     // used as they stand.
     double bwFactor = (c2 < 0.f ? 0.0 : (double)c2) + 0.01;
     double bwDivisor = (c1 < 0.f ? 0.0 : (double)c1) + 0.01;
-    double w = (0.9 * c0 + 0.01) * M_PI * RateHeld::ratio(sampleRate, RateHeld::kVoiceRate);
+    const double tuned = (0.9 * c0 + 0.01) * M_PI;
+    const double held = RateHeld::ratio(sampleRate, RateHeld::kNoiseVoiceRate);
+    const double w = tuned * held;
     sinw = (float)sin(w);
     cosw = (float)cos(w);
-    alpha = (float)(sin(w) * bwFactor / bwDivisor);
+    double a = sin(w) * bwFactor / bwDivisor;
+    noiseGain = 1.f;
+    if (held != 1.0) {
+        // The band's width in octaves between its -3 dB points at the tuned
+        // rate, kept at this rate around the same centre in Hz.
+        const double ln2 = 0.6931471805599453;
+        const double aTuned = sin(tuned) * bwFactor / bwDivisor;
+        const double octaves = 2.0 / ln2 * std::asinh(aTuned / sin(tuned)) * sin(tuned) / tuned;
+        a = sin(w) * std::sinh(0.5 * ln2 * octaves * w / sin(w));
+        noiseGain = (float)std::sqrt(1.0 / held);
+    }
+    alpha = (float)a;
     a0 = 1.f + alpha;
     b0 = alpha / a0;
     b1 = 0.f;

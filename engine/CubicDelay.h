@@ -1,8 +1,10 @@
 // The delay line of a voice model: a power-of-two float ring read at a
 // fractional delay with the cubic readAt, and a glide that moves the read
-// delay in legato mode. The ring holds 8192 samples up to a voice rate of
-// 384 kHz (a host rate of 192 kHz); above, it grows with the rate, so that
-// it holds as much time as at 384 kHz and a note plays at the same pitch.
+// delay in legato mode. The ring is sized from the voice rate: long enough
+// for one period of a 16 Hz fundamental (8192 samples up to a voice rate of
+// 96 kHz, a host rate of 48 kHz; 16384 at 88.2 and 96 kHz, 32768 at 176.4 and
+// 192 kHz), so that every note of the keyboard plays at its pitch. A lower
+// fundamental reads a wrapped slot of the ring and sounds higher.
 #pragma once
 
 #include <algorithm>
@@ -13,9 +15,10 @@
 #include "readAt.h"
 
 struct CubicDelay {
-    static constexpr int32_t kSize = 8192;  // the ring's size up to kSizedRate
+    static constexpr int32_t kSize = 8192;  // the smallest ring
     static constexpr int32_t kMask = kSize - 1;
-    static constexpr double kSizedRate = 384000.0;
+    static constexpr double kLowestHz = 16.0; // the lowest fundamental it holds
+    static constexpr int32_t kReadMargin = 4;  // the cubic's points around a read
     static constexpr int32_t kMaxSize = 1 << 22;
 
     double delay = 0.0;   // delay length in samples
@@ -27,12 +30,13 @@ struct CubicDelay {
 
     CubicDelay() { clear(); }
 
-    // The ring's size at a voice rate: 8192 up to kSizedRate, above it the
-    // smallest power of two that holds 8192 samples of kSizedRate.
+    // The ring's size at a voice rate: the smallest power of two, at least
+    // kSize, that holds a period of kLowestHz and the read's points.
     static int32_t sizeFor(double voiceRate)
     {
+        const double needed = voiceRate / kLowestHz + kReadMargin;
         int32_t n = kSize;
-        while (n < kMaxSize && (double)n * kSizedRate < (double)kSize * voiceRate)
+        while (n < kMaxSize && (double)n < needed)
             n *= 2;
         return n;
     }

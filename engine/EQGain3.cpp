@@ -7,7 +7,11 @@
 
 namespace {
 
+// Each update moves the gains this fraction of the way to their targets; the
+// engine updates every 64 frames, so at 44.1 kHz the glide's time constant
+// is about 13 ms.
 constexpr float kSmoothing = 0.1f;
+constexpr double kSmoothingRate = 44100.0;
 constexpr float kTwoPi = 6.2831855f;
 
 float clampTo(float v, float lo, float hi)
@@ -44,15 +48,15 @@ void EQGain3::update(float balanceDb, float lowDb, float lowHz, float mainDb, fl
     mainDb = clampTo(mainDb, -kMaxDb, kMaxDb);
     highDb = clampTo(highDb, -kMaxDb, kMaxDb);
 
-    lowDbSmoothed += ((lowDb - balanceDb) - lowDbSmoothed) * kSmoothing;
+    lowDbSmoothed += ((lowDb - balanceDb) - lowDbSmoothed) * smoothing;
     lowShelf.boost = (float)(dbToGain(lowDbSmoothed) - 1.0);
     lowShelf.coef = cornerCoef(lowHz, lowShelf.sampleRate, heldRatio);
 
-    highDbSmoothed += ((highDb + balanceDb) - highDbSmoothed) * kSmoothing;
+    highDbSmoothed += ((highDb + balanceDb) - highDbSmoothed) * smoothing;
     highShelf.boost = (float)(dbToGain(highDbSmoothed) - 1.0);
     highShelf.coef = cornerCoef(highHz, highShelf.sampleRate, heldRatio);
 
-    mainGainState += ((float)dbToGain(mainDb) - mainGainState) * kSmoothing;
+    mainGainState += ((float)dbToGain(mainDb) - mainGainState) * smoothing;
     mainGain = mainGainState;
 }
 
@@ -74,8 +78,12 @@ float EQGain3::process(float x)
 
 void EQGain3::setRunRate(float rate)
 {
-    if (std::isfinite(rate) && rate > 0.f)
-        heldRatio = RateHeld::ratio(rate, RateHeld::kHostRate);
+    if (!(std::isfinite(rate) && rate > 0.f))
+        return;
+    heldRatio = RateHeld::ratio(rate, RateHeld::kHostRate);
+    // The same glide in time at every rate: (1 - s)^(updates per second).
+    smoothing = rate == (float)kSmoothingRate ? kSmoothing
+                                               : (float)(1.0 - std::pow(1.0 - (double)kSmoothing, kSmoothingRate / rate));
 }
 
 void EQGain3::setSampleRate(float rate)

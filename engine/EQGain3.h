@@ -1,6 +1,7 @@
 // The output EQ of one channel: a low shelf, a smoothed main gain and a high
-// shelf. update() moves the gains a tenth of the way to their targets (once
-// per block), process() runs one sample. The shelf corners are computed for
+// shelf. update() moves the gains a tenth of the way to their targets at 44.1
+// kHz (the engine calls it every 64 frames; at other run rates the fraction
+// keeps the glide's time in seconds), process() runs one sample. The shelf corners are computed for
 // 44100 Hz at every host rate; so they move with the rate, up to a host rate
 // of 192 kHz, and above it stay where they are at 192 kHz (RateHeld.h).
 #pragma once
@@ -26,8 +27,8 @@ public:
     // on, and the plug-in keeps it there. A rate that is not a finite
     // positive number is refused.
     void setSampleRate(float rate);
-    // The host rate the EQ runs at; only a rate above 192 kHz changes the
-    // corners (see above).
+    // The host rate the EQ runs at: it sets the glide's fraction per update,
+    // and a rate above 192 kHz holds the corners (see above).
     void setRunRate(float rate);
 
     const ShelfHighLow& getLowShelf() const { return lowShelf; }
@@ -42,4 +43,5 @@ private:
     float lowDbSmoothed = 0.f, highDbSmoothed = 0.f;
     float mainGainState = 0.f;
     double heldRatio = 1.0; // 192 kHz over the run rate above it, else 1
+    float smoothing = 0.1f; // the glide's fraction per update at the run rate
 };

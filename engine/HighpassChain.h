@@ -1,5 +1,5 @@
 // Three one-pole 43 Hz high-pass stages in a row, in double precision.
-// The coefficient is recomputed at the end of every block.
+// The coefficient is recomputed every 64 frames (CPlectrane's output clock).
 #pragma once
 
 #include <cmath>
@@ -13,7 +13,7 @@ struct HighpassChain {
     double rate = 44100.0;
 
     // A new rate clears the coefficient and the states: until the next
-    // block end the chain passes nothing.
+    // update (64 frames on) the chain passes nothing.
     void setRate(double newRate)
     {
         rate = newRate > 16000.0 ? newRate : 16000.0;

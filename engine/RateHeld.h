@@ -17,6 +17,10 @@ namespace RateHeld {
 constexpr double kHostRate = 192000.0;
 constexpr double kVoiceRate = 2.0 * kHostRate;
 
+// The noise band-pass is held from the voice rate of a 44.1 kHz host on:
+// above it the band keeps its centre in Hz (CookbookBandpass3.h).
+constexpr double kNoiseVoiceRate = 88200.0;
+
 // The factor tuned rate / rate above the tuned rate, else 1.
 inline double ratio(double rate, double tunedRate)
 {

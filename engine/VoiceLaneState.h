@@ -68,6 +68,7 @@ struct LaneState {
     // Noise band-pass and loop high-pass: b0, b1, b2, a1, a2, x1, x2, y1, y2.
     V8f nf[9][kGroups], hp[9][kGroups];
     V8f noiseVelocity[kGroups];
+    V8f noiseGain[kGroups]; // the noise filter's factor on the noise draws
     // Noise wave.
     V8f wavePhase[kGroups], rampLevel[kGroups];
     // DC trackers of the SA algorithm.

@@ -102,7 +102,7 @@ void VoiceLanes::gather(CVoice* const* voices, int32_t count)
         zero(st.allpassCoef), zero(st.allpassState), zero(st.stringToHorn), zero(st.hornToString);
         for (int c = 0; c < 9; c++)
             zero(st.nf[c]), zero(st.hp[c]);
-        zero(st.noiseVelocity), zero(st.wavePhase), zero(st.rampLevel);
+        zero(st.noiseVelocity), zero(st.noiseGain), zero(st.wavePhase), zero(st.rampLevel);
         zero(st.follower);
         for (int l = from; l < 8; l++) {
             const int h = l >> 2, q = l & 3;
@@ -194,6 +194,7 @@ void VoiceLanes::gather(CVoice* const* voices, int32_t count)
             LANE(hp[c], k) = hpc[c];
         }
         LANE(noiseVelocity, k) = v.noiseVelocity;
+        LANE(noiseGain, k) = v.noiseFilter.getNoiseGain();
         LANE(wavePhase, k) = v.wavePhase;
         LANE(rampLevel, k) = v.rampLevel;
         DLANE(hornDc, k) = v.hornDc;
@@ -418,6 +419,7 @@ void VoiceLanes::passBetweenStages()
                     LANE(nf[c], k) = nfc[c];
                     LANE(hp[c], k) = hpc[c];
                 }
+                LANE(noiseGain, k) = v.noiseFilter.getNoiseGain();
             }
         }
         if (tk.sineWave) {

@@ -6,11 +6,14 @@
 
 class allpass {
 public:
-    // The line lives in the owner's storage; the index is not touched.
+    // The line lives in the owner's storage; the index is kept, unless it
+    // lies beyond a shorter line.
     void setbuffer(float* buf, int size)
     {
         buffer = buf;
         bufferSize = size;
+        if (index >= size)
+            index = 0;
     }
 
     void mute()

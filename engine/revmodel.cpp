@@ -1,5 +1,6 @@
 #include "revmodel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -18,9 +19,9 @@ constexpr float kLengthFactors[revmodel::kNumCombs + revmodel::kNumAllpasses] = 
 constexpr float kQuietOutput = 0.0001f;
 constexpr float kLoudInput = 0.1f;
 
-// The largest rate the lengths are computed for, so that they stay
-// representable.
-constexpr float kMaxRate = 1.0e7f;
+// The largest rate the lengths are computed for (the plug-in's highest), so
+// that the lines stay a few megabytes at most.
+constexpr float kMaxRate = 768000.f;
 
 float clampTo(float v, float lo, float hi)
 {
@@ -32,16 +33,9 @@ float clampTo(float v, float lo, float hi)
 revmodel::revmodel()
 {
     std::memset(lengths, 0, sizeof(lengths));
-    updateSamplerate(false, 44100.f);
+    updateSamplerate(false, kTunedRate);
     silentCount = 0;
-    for (int i = 0; i < kNumCombs; i++) {
-        combL[i].setbuffer(buffers[2 * i], lengths[2 * i]);
-        combR[i].setbuffer(buffers[2 * i + 1], lengths[2 * i + 1]);
-    }
-    const int base = 2 * kNumCombs;
     for (int j = 0; j < kNumAllpasses; j++) {
-        allpassL[j].setbuffer(buffers[base + 2 * j], lengths[base + 2 * j]);
-        allpassR[j].setbuffer(buffers[base + 2 * j + 1], lengths[base + 2 * j + 1]);
         allpassL[j].setfeedback(kAllpassFeedback);
         allpassR[j].setfeedback(kAllpassFeedback);
     }
@@ -55,7 +49,30 @@ revmodel::revmodel()
     width = 1.0f;
     update();
     output[0] = output[1] = 0.f;
-    std::memset(buffers, 0, sizeof(buffers));
+    std::fill(storage.begin(), storage.end(), 0.f);
+}
+
+// Hands each line its part of the storage, growing the storage (cleared)
+// when the longest line needs more than a line has.
+void revmodel::placeLines()
+{
+    int longest = kLineCapacity;
+    for (int len : lengths)
+        longest = len > longest ? len : longest;
+    if (longest > capacity) {
+        std::vector<float>((size_t)kNumLines * (size_t)longest, 0.f).swap(storage);
+        capacity = longest;
+    }
+    auto line = [this](int k) { return storage.data() + (size_t)k * (size_t)capacity; };
+    for (int i = 0; i < kNumCombs; i++) {
+        combL[i].setbuffer(line(2 * i), lengths[2 * i]);
+        combR[i].setbuffer(line(2 * i + 1), lengths[2 * i + 1]);
+    }
+    const int base = 2 * kNumCombs;
+    for (int j = 0; j < kNumAllpasses; j++) {
+        allpassL[j].setbuffer(line(base + 2 * j), lengths[base + 2 * j]);
+        allpassR[j].setbuffer(line(base + 2 * j + 1), lengths[base + 2 * j + 1]);
+    }
 }
 
 void revmodel::mute()
@@ -74,11 +91,21 @@ void revmodel::updateSamplerate(bool clear, float rate)
 {
     if (std::isfinite(rate) && rate > 0.f) {
         const float r = rate < kMaxRate ? rate : kMaxRate;
+        // The spread in time too; at least one sample apart.
+        int spread = kStereoSpread;
+        if (r != kTunedRate) {
+            const long s = std::lround((double)kStereoSpread * r / kTunedRate);
+            spread = s > 1 ? (int)s : 1;
+        }
         for (int k = 0; k < kNumCombs + kNumAllpasses; k++) {
-            lengths[2 * k] = (int)(r * kLengthFactors[k]);
-            lengths[2 * k + 1] = lengths[2 * k] + kStereoSpread;
+            const int left = (int)(r * kLengthFactors[k]);
+            lengths[2 * k] = left > 1 ? left : 1;
+            lengths[2 * k + 1] = lengths[2 * k] + spread;
         }
         silentLimit = (int64_t)r;
+        dampExponent = r == kTunedRate ? 1.0 : (double)kTunedRate / r;
+        placeLines();
+        update();
     }
     if (clear)
         mute();
@@ -88,7 +115,9 @@ void revmodel::update()
 {
     gain = kFixedGain;
     combFeedback = roomsize;
-    combDamp = damp;
+    // The damping is a one-pole pole per sample: at another rate the pole
+    // that falls as fast per second.
+    combDamp = dampExponent == 1.0 ? damp : (float)std::pow((double)damp, dampExponent);
     wetDirect = wet * (width * 0.5f + 0.5f);
     wetCross = wet * (1.f - width) * 0.5f;
     for (int i = 0; i < kNumCombs; i++) {

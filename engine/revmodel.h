@@ -1,11 +1,13 @@
 // The engine's stereo reverb: per channel eight parallel damped combs and
 // four series all-passes, the right channel's lines 23 samples longer. It
 // runs one frame per call and reports when its output has been quiet for
-// one second, so that the engine may go idle. The delay lengths are those of
-// a 44100 Hz tuning whatever the host rate; every line holds 4000 samples.
+// one second, so that the engine may go idle. The delay lengths, the stereo
+// spread and the damping are tuned for 44100 Hz and scaled to the host rate,
+// so that the room's echoes and its decay keep their time in seconds.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "allpass.h"
 #include "comb.h"
@@ -15,8 +17,9 @@ public:
     static constexpr int kNumCombs = 8;
     static constexpr int kNumAllpasses = 4;
     static constexpr int kNumLines = 2 * (kNumCombs + kNumAllpasses);
-    static constexpr int kLineCapacity = 4000;
-    static constexpr int kStereoSpread = 23;
+    static constexpr int kLineCapacity = 4000; // each line's room up to about 107 kHz
+    static constexpr int kStereoSpread = 23;    // at 44100 Hz
+    static constexpr float kTunedRate = 44100.f;
     static constexpr float kFixedGain = 0.015f;
     static constexpr float kAllpassFeedback = 0.5f;
     static constexpr float kRightDryGain = 1.2f;
@@ -29,10 +32,11 @@ public:
 
     // Sets every line to 0, keeping its length.
     void mute();
-    // Recomputes the lengths and the silence limit for a rate; only the
-    // constructor hands lengths to the lines, so they keep the 44100 Hz
-    // tuning. With clear, every line is muted. A rate that is not a finite
-    // positive number leaves lengths and limit unchanged.
+    // Recomputes the lengths, the damping and the silence limit for a rate
+    // and hands the lengths to the lines, growing their storage when a line
+    // needs more than it has (never on the audio thread: the plug-in calls
+    // this when the rate is set). With clear, every line is muted. A rate
+    // that is not a finite positive number leaves everything unchanged.
     void updateSamplerate(bool clear, float rate);
 
     void setroomsize(float v); // feedback v * 0.28 + 0.7
@@ -72,6 +76,7 @@ public:
 
 private:
     void update();
+    void placeLines();
 
     float gain = 0.f;
     float roomsize = 0.f, combFeedback = 0.f;
@@ -82,8 +87,10 @@ private:
     float output[2] = {0.f, 0.f}; // the last pair: left, right
     comb combL[kNumCombs], combR[kNumCombs];
     allpass allpassL[kNumAllpasses], allpassR[kNumAllpasses];
-    float buffers[kNumLines][kLineCapacity];
+    std::vector<float> storage; // the lines, one after another, capacity apart
+    int capacity = 0;            // floats per line in storage
     int lengths[kNumLines];
+    double dampExponent = 1.0;   // 44100 / rate: the damping pole per sample
     int64_t silentCount = 0;
     int64_t silentLimit = 0;
 };

@@ -1,16 +1,19 @@
 // The parts of the engine tuned in samples keep their time behaviour above
-// a host rate of 192 kHz: the voices' delay lines hold the same time, the DC
+// a host rate of 192 kHz: the voices' delay lines hold a 16 Hz period, the DC
 // trackers, the horn low-pass and the output EQ's shelves decay per second
 // as they do at 192 kHz, and up to 192 kHz they are exactly as tuned.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "CookbookBandpass3.h"
 #include "CubicDelay.h"
 #include "EQGain3.h"
 #include "ParamId.h"
+#include "Random.h"
 #include "RateHeld.h"
 #include "VoicePatch.h"
+#include "support/AudibleLowpass.h"
 
 TEST(HighRates, DelayLinesHoldTheSameTimeAtEveryVoiceRate)
 {
@@ -27,9 +30,19 @@ TEST(HighRates, DelayLinesHoldTheSameTimeAtEveryVoiceRate)
         EXPECT_FLOAT_EQ(line.readAt(delay), 1.f) << voiceRate;
         EXPECT_FLOAT_EQ(line.readAt(delay - 1), 0.f) << voiceRate;
     }
-    // Up to 384 kHz the ring is the 8192 samples it always was.
-    for (double voiceRate : {16000.0, 88200.0, 384000.0})
-        EXPECT_EQ(CubicDelay::sizeFor(voiceRate), CubicDelay::kSize) << voiceRate;
+    // Each host rate's ring is the smallest power of two from 8192 on that
+    // holds a 16 Hz period at the voice rate: the 44.1 and 48 kHz rings stay
+    // the 8192 samples they always were.
+    const struct {
+        double hostRate;
+        int32_t size;
+    } kSizes[] = {{8000.0, 8192},    {44100.0, 8192},   {48000.0, 8192},   {88200.0, 16384},
+                  {96000.0, 16384},  {176400.0, 32768}, {192000.0, 32768}, {768000.0, 131072}};
+    for (const auto& k : kSizes) {
+        const int32_t n = CubicDelay::sizeFor(2.0 * k.hostRate);
+        EXPECT_EQ(n, k.size) << k.hostRate;
+        EXPECT_GE(n, 2.0 * k.hostRate / 16.0 + 4.0) << k.hostRate;
+    }
 }
 
 TEST(HighRates, DcTrackersDecayPerSecondAsAt192kHz)
@@ -77,24 +90,60 @@ TEST(HighRates, OutputShelvesDecayPerSecondAsAt192kHz)
 {
     // The low shelf's stages (a 50 Hz corner, tuned for 44.1 kHz) settle
     // on a step in the same time at 768 kHz as at 192 kHz, where they are
-    // far from settled after 1 ms; at 192 kHz and below the run rate
-    // changes nothing.
+    // far from settled after 1 ms; at 192 kHz and below the run rate leaves
+    // the corners as they are.
     auto stepAfter1ms = [](float rate, bool runRate) {
         EQGain3 eq;
         if (runRate)
             eq.setRunRate(rate);
-        for (int i = 0; i < 100; i++)
+        for (int i = 0; i < 5000; i++) // the gains settle at every rate
             eq.update(0.f, 12.f, 50.f, 0.f, 0.f, 7000.f);
         float y = 0.f;
         for (int i = 0; i < (int)(0.001f * rate); i++)
             y = eq.process(1.f);
         return y;
     };
-    EXPECT_EQ(stepAfter1ms(192000.f, true), stepAfter1ms(192000.f, false));
-    EXPECT_EQ(stepAfter1ms(96000.f, true), stepAfter1ms(96000.f, false));
+    // (The run rate also sets the gains' glide, settled here to within
+    // float rounding.)
+    EXPECT_NEAR(stepAfter1ms(192000.f, true), stepAfter1ms(192000.f, false), 1e-4);
+    EXPECT_NEAR(stepAfter1ms(96000.f, true), stepAfter1ms(96000.f, false), 1e-4);
     // Settled, the step reaches 0.5 (1 + 10^0.6 - 1)^2 = 7.92.
     const float at192 = stepAfter1ms(192000.f, true);
     ASSERT_LT(at192, 6.f);
     ASSERT_GT(stepAfter1ms(768000.f, false) - at192, 1.f); // unheld: a corner four times higher
     EXPECT_NEAR(stepAfter1ms(768000.f, true), at192, 0.01 * at192);
+}
+
+TEST(HighRates, NoiseBandKeepsItsPlaceAndLevelAbove88kHz)
+{
+    // The voice's noise through its band-pass at a voice rate, heard below
+    // 16 kHz: from 96 to 384 kHz as loud as at the
+    // 88.2 kHz of a 44.1 kHz host, for a low, a middle and a high band.
+    // Unheld, the band would climb with the rate out of hearing.
+    auto audibleDb = [](double voiceRate, float c0) {
+        CookbookBandpass3 f;
+        f.setSamplerate((float)voiceRate);
+        f.setC1(0.4f);
+        f.setC2(0.36f);
+        f.setC0(c0);
+        NoiseLcg noise;
+        AudibleLowpass heard(voiceRate);
+        double sum = 0.0;
+        const long n = (long)(4.0 * voiceRate);
+        for (long i = 0; i < n; i++) {
+            const double x = heard.process(f.process((float)noise.next() / 16384.f * f.getNoiseGain()));
+            sum += x * x;
+        }
+        return 10.0 * std::log10(sum / (double)n);
+    };
+    for (float c0 : {0.05f, 0.2f, 0.4f}) {
+        const double at88 = audibleDb(88200.0, c0);
+        for (double voiceRate : {96000.0, 192000.0, 352800.0, 384000.0})
+            EXPECT_NEAR(audibleDb(voiceRate, c0), at88, 0.4) << "c0 " << c0 << " at " << voiceRate;
+    }
+    // Up to 88.2 kHz the noise goes in as it is.
+    CookbookBandpass3 f;
+    f.setSamplerate(88200.f);
+    f.setC0(0.3f);
+    EXPECT_EQ(f.getNoiseGain(), 1.f);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -52,25 +53,60 @@ TEST_F(Reverb, ConstructionSettings)
     }
 }
 
-TEST_F(Reverb, LinesKeepTheir44100HzLengthsAtEveryRate)
+TEST_F(Reverb, LinesKeepTheirTimeAtEveryRate)
 {
-    for (float rate : {44100.f, 22050.f, 96000.f, 192000.f}) {
+    // Each line holds as long a time at every rate as at 44100 Hz, the
+    // right channel's 23 extra samples included: within a sample.
+    for (float rate : {22050.f, 48000.f, 88200.f, 96000.f, 176400.f, 192000.f, 768000.f}) {
         SCOPED_TRACE(rate);
         rev->updateSamplerate(true, rate);
         EXPECT_EQ(rev->getSilentLimit(), (int64_t)rate);
+        const double scale = rate / 44100.0;
         for (int i = 0; i < 8; i++) {
-            EXPECT_EQ(rev->getComb(0, i).getsize(), kLeftCombs[i]);
-            EXPECT_EQ(rev->getComb(1, i).getsize(), kLeftCombs[i] + 23);
+            EXPECT_NEAR(rev->getComb(0, i).getsize(), kLeftCombs[i] * scale, 1.0 + scale);
+            EXPECT_NEAR(rev->getComb(1, i).getsize(), (kLeftCombs[i] + 23) * scale, 1.0 + scale);
         }
         for (int j = 0; j < 4; j++) {
-            EXPECT_EQ(rev->getAllpass(0, j).getsize(), kLeftAllpasses[j]);
-            EXPECT_EQ(rev->getAllpass(1, j).getsize(), kLeftAllpasses[j] + 23);
+            EXPECT_NEAR(rev->getAllpass(0, j).getsize(), kLeftAllpasses[j] * scale, 1.0 + scale);
+            EXPECT_NEAR(rev->getAllpass(1, j).getsize(), (kLeftAllpasses[j] + 23) * scale, 1.0 + scale);
         }
+        // The damping falls as fast per second: 0.2 per sample at 44100 Hz.
+        EXPECT_NEAR(std::pow(rev->getComb(0, 0).getdamp(), scale), 0.2, 1e-6);
     }
-    // The table itself follows the rate: comb 0 at 96 kHz.
-    rev->updateSamplerate(false, 96000.f);
-    EXPECT_EQ(rev->getLength(0), 2429);
-    EXPECT_EQ(rev->getLength(1), 2452);
+    // Back at 44100 Hz, the tuning's own lengths and damping.
+    rev->updateSamplerate(true, 44100.f);
+    for (int i = 0; i < 8; i++)
+        EXPECT_EQ(rev->getComb(1, i).getsize(), kLeftCombs[i] + 23);
+    EXPECT_EQ(rev->getComb(0, 0).getdamp(), 0.2f);
+}
+
+TEST_F(Reverb, DecaysInTheSameTimeAtEveryRate)
+{
+    // The tail of a 10 ms burst of 440 Hz falls to -40 dB (in 10 ms
+    // windows) as long after it at the high rates as at 44.1 kHz.
+    auto timeTo40dB = [](float rate) {
+        revmodel r;
+        r.updateSamplerate(true, rate);
+        const int window = (int)(0.01f * rate);
+        float oL = 0.f, oR = 0.f;
+        double peak = 0.0, last = 0.0;
+        for (int w = 0; w < 400; w++) {
+            double e = 0.0;
+            for (int i = 0; i < window; i++) {
+                const float x = w == 0 ? (float)std::sin(2.0 * M_PI * 440.0 * i / rate) : 0.f;
+                r.processmix(x, x, oL, oR);
+                e += (double)oL * oL;
+            }
+            peak = std::max(peak, e);
+            if (e > peak * 1e-4)
+                last = (w + 1) * 0.01;
+        }
+        return last;
+    };
+    const double at44 = timeTo40dB(44100.f);
+    ASSERT_GT(at44, 0.5);
+    for (float rate : {48000.f, 88200.f, 96000.f, 176400.f, 192000.f})
+        EXPECT_NEAR(timeTo40dB(rate), at44, 0.05 * at44) << rate;
 }
 
 TEST_F(Reverb, LengthTableAt44100)

@@ -37,6 +37,26 @@ public:
     void send(PluginHost& host) { host.sendEvents(events()); }
 };
 
+// A note of a phrase, on and off in seconds.
+struct TimedNote {
+    uint8_t key;
+    double on, off;
+};
+
+// The events of a phrase that fall into a block of renderBlocks, at a rate.
+inline auto notesAt(float rate, std::vector<TimedNote> notes, uint8_t velocity)
+{
+    return [rate, notes, velocity](int64_t pos, int n, MidiBlock& midi) {
+        for (const TimedNote& k : notes) {
+            const int64_t on = (int64_t)(k.on * rate), off = (int64_t)(k.off * rate);
+            if (on >= pos && on < pos + n)
+                midi.add((int)(on - pos), 0x90, k.key, velocity);
+            if (off >= pos && off < pos + n)
+                midi.add((int)(off - pos), 0x80, k.key, 0);
+        }
+    };
+}
+
 struct Rendered {
     std::vector<float> left, right;
     double peak() const
@@ -62,7 +82,7 @@ struct Rendered {
     }
 };
 
-// After a rate is set the output high-pass passes nothing for one block and
+// After a rate is set the output high-pass passes nothing for 64 frames and
 // the gains glide up from 0 for about 400 ms: tests that compare renders
 // let a second of silence pass first.
 inline void settle(PluginHost& host, int64_t frames, int block)

@@ -11,21 +11,7 @@ namespace {
 // samples.
 auto phraseAt(float rate)
 {
-    return [rate](int64_t pos, int n, MidiBlock& midi) {
-        struct Note {
-            uint8_t key;
-            double on, off;
-        };
-        static const Note kNotes[] = {{40, 0.0, 0.5}, {43, 0.5, 1.0}, {45, 1.0, 1.5},
-                                      {69, 0.0, 0.7}, {76, 0.7, 1.4}};
-        for (const Note& k : kNotes) {
-            const int64_t on = (int64_t)(k.on * rate), off = (int64_t)(k.off * rate);
-            if (on >= pos && on < pos + n)
-                midi.add((int)(on - pos), 0x90, k.key, 100);
-            if (off >= pos && off < pos + n)
-                midi.add((int)(off - pos), 0x80, k.key, 0);
-        }
-    };
+    return notesAt(rate, {{40, 0.0, 0.5}, {43, 0.5, 1.0}, {45, 1.0, 1.5}, {69, 0.0, 0.7}, {76, 0.7, 1.4}}, 100);
 }
 
 struct RatePatch {
