@@ -13,7 +13,7 @@ build="$top/build"
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 status=0
-for rate in 44100; do
+for rate in 44100 48000 96000; do
   XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
     "$build/tessarine-presetcheck" "$build/tessarine.so" "$top/resources/factory/Presets/Tessarine" \
     --rate "$rate" --demo "$top/resources/demo/demo.mid" || status=1
