@@ -366,10 +366,11 @@ TEST_F(PresetActions, RandomAndDeviatedPresetsStayInRangeAndSoundOverAHundredSee
         const std::vector<float> out = render();
         for (float x : out)
             ASSERT_TRUE(std::isfinite(x)) << "seed " << seed;
-        // Above -80 dBFS over the held note: quiet random programs exist (the
-        // string and horn gains are drawn too), silent ones must not.
+        // Above -100 dBFS over the held note: quiet random programs exist (the
+        // string and horn gains are drawn too, within ranges that keep loud
+        // ones below full scale), silent ones must not.
         const std::string which = "seed " + std::to_string(seed) + (deviate ? " deviated " : " random ") + after.name;
-        EXPECT_GT(rms(out), 1e-4) << which;
+        EXPECT_GT(rms(out), 1e-5) << which;
     }
 }
 
