@@ -204,7 +204,7 @@ TEST_F(PresetActions, TheMenuListsTheBankByCategoryInPrefixOrderWithOthersLast)
         EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end()));
         listed += entries.size();
     }
-    EXPECT_EQ(listed, 36u + std::size(cases));
+    EXPECT_EQ(listed, 64u + std::size(cases)); // the factory bank and the cases
     EXPECT_EQ(titles(submenu("AMP"))[0], "000 AMP Clean Ballad");
     EXPECT_STREQ(shownName(), "000 AMP Clean Ballad");
 
@@ -334,7 +334,7 @@ TEST_F(PresetActions, RandomAndDeviatedPresetsStayInRangeAndSoundOverAHundredSee
     ASSERT_TRUE(open());
     for (unsigned seed = 1; seed <= 100; ++seed) {
         srand(seed);
-        plug->setProgram((int)(seed % 36));
+        plug->setProgram((int)(seed % 64));
         const bool deviate = seed % 2 == 0;
         const ProgramRecord before = plug->currentProgram();
         float live[ParamIds::kHostCount];

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kSeeds = 200;
 constexpr int kWorkers = 8;
-constexpr int kFactoryPrograms = 36;
+constexpr int kFactoryPrograms = 64;
 const double kSixDb = std::pow(10.0, 6.0 / 20.0);
 
 struct Outcome {
@@ -33,7 +33,7 @@ struct Outcome {
 struct Case {
     const char* name;
     const char* option;
-    bool onFactoryPreset; // deviations start from factory program seed % 36
+    bool onFactoryPreset; // deviations start from factory program seed % 64
 };
 
 class RandomPrograms : public ::testing::TestWithParam<Case> {};
