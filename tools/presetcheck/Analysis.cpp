@@ -246,15 +246,26 @@ std::vector<Spike> findSpikes(const std::vector<float>& channel, double rate, co
                               double guard)
 {
     std::vector<Spike> spikes;
-    const size_t n = channel.size(), half = (size_t)(0.0025 * rate);
-    if (n < 2 * half + 3)
+    const size_t n = channel.size(), half = (size_t)(kSpikeNeighbourhood * rate);
+    if (n < 2 * half + 3 || half < 3)
         return spikes;
-    std::vector<double> d(n, 0.0), sums(n + 1, 0.0), levels(n + 1, 0.0);
+    std::vector<double> d(n, 0.0);
     for (size_t k = 1; k + 1 < n; k++)
         d[k] = std::fabs(channel[k] - 0.5 * ((double)channel[k - 1] + channel[k + 1]));
-    for (size_t k = 0; k < n; k++) {
-        sums[k + 1] = sums[k] + d[k] * d[k];
-        levels[k + 1] = levels[k] + (double)channel[k] * channel[k];
+    // The largest distance of the half - 1 samples ending at each sample,
+    // with a deque of candidates: the neighbourhood before a sample ends
+    // two before it, the one after it ends `half` after it.
+    const size_t span = half - 1;
+    std::vector<double> largest(n, 0.0);
+    std::vector<size_t> queue(n);
+    size_t head = 0, tail = 0;
+    for (size_t j = 0; j < n; j++) {
+        while (tail > head && d[queue[tail - 1]] <= d[j])
+            tail--;
+        queue[tail++] = j;
+        if (queue[head] + span <= j)
+            head++;
+        largest[j] = d[queue[head]];
     }
     std::vector<char> guarded(n, 0);
     for (double s : starts)
@@ -263,13 +274,11 @@ std::vector<Spike> findSpikes(const std::vector<float>& channel, double rate, co
     for (size_t k = half; k + half < n; k++) {
         if (guarded[k] || d[k] < 1e-3)
             continue;
-        // The neighbourhood leaves out the sample and its two neighbours,
-        // whose distances a lone bad sample raises too.
-        const double around = sums[k + half + 1] - sums[k - half] - d[k - 1] * d[k - 1] - d[k] * d[k] - d[k + 1] * d[k + 1];
-        const double local = std::sqrt(std::max(0.0, around) / (double)(2 * half - 2));
-        const double level = std::sqrt((levels[k + half + 1] - levels[k - half]) / (double)(2 * half + 1));
-        if (d[k] > kSpikeRatio * local && d[k] > kSpikeLevelRatio * level) {
-            const double ratio = d[k] / (local + 1e-30);
+        // The neighbourhood leaves out the sample's two neighbours, whose
+        // distances a lone bad sample raises too.
+        const double around = std::max(largest[k - 2], largest[k + half]);
+        if (d[k] > kSpikeRatio * around) {
+            const double ratio = d[k] / (around + 1e-30);
             if (!spikes.empty() && (double)k / rate - spikes.back().seconds < 0.005)
                 spikes.back().ratio = std::max(spikes.back().ratio, ratio);
             else

@@ -40,14 +40,15 @@ std::string harmonicLevels(const std::vector<float>& mono, double rate, int key)
 double mean(const std::vector<float>& channel);
 
 // A sample that leaps out of its neighbourhood: its distance from the mean
-// of its two neighbours is more than kSpikeRatio times the RMS of that
-// same distance over the 5 ms around it, more than kSpikeLevelRatio times
-// the signal's own RMS there, and above -60 dBFS. Noise, tones and the
-// corners a bright string brings round every period never do that; a lone
-// bad sample or a click does. Samples within `guard` seconds after one of
-// `starts` are not examined (the pluck's own attack is a step).
-constexpr double kSpikeRatio = 8.0;
-constexpr double kSpikeLevelRatio = 4.0;
+// of its two neighbours is more than kSpikeRatio times the largest such
+// distance within kSpikeNeighbourhood seconds either side (and above
+// -60 dBFS). Noise, tones and the corners a bright string brings round
+// every period (its last one lies within the neighbourhood down to 50 Hz)
+// never do that; a lone bad sample, a step or a click does. Samples within
+// `guard` seconds after one of `starts` are not examined (the pluck's own
+// attack is a step).
+constexpr double kSpikeRatio = 3.0;
+constexpr double kSpikeNeighbourhood = 0.02;
 struct Spike {
     double seconds;
     double ratio;
