@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +36,8 @@ struct Case {
     const char* option;
     bool onFactoryPreset; // deviations start from factory program seed % 64
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class RandomPrograms : public ::testing::TestWithParam<Case> {};
 
