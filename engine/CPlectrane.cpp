@@ -181,7 +181,7 @@ void CPlectrane::setSampleRate(float rate)
     chorus.setDefault();
 
     rateRatio = rate / 44100.f;
-    dcTracker = RateHeld::DcTracker::at(rate, RateHeld::kHostRate);
+    dcTracker = RateHeld::DcTracker::at(rate, RateHeld::kTunedHostRate);
     outputEqL.setRunRate(rate);
     outputEqR.setRunRate(rate);
 

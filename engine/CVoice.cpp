@@ -67,7 +67,7 @@ void CVoice::initialize(double rate, const VoiceContext& ctx)
     hostRate = voiceRate * 0.5f;
     rateRatio = hostRate / 44100.f;
     subOscStep = 6.28319f / (2.f * hostRate);
-    dcTracker = RateHeld::DcTracker::at(rate, RateHeld::kVoiceRate);
+    dcTracker = RateHeld::DcTracker::at(rate, RateHeld::kTunedVoiceRate);
     flags = kFinished;
 
     noiseFilter.init();

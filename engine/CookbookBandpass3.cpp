@@ -56,7 +56,7 @@ void CookbookBandpass3::recompute()
     double bwFactor = (c2 < 0.f ? 0.0 : (double)c2) + 0.01;
     double bwDivisor = (c1 < 0.f ? 0.0 : (double)c1) + 0.01;
     const double tuned = (0.9 * c0 + 0.01) * M_PI;
-    const double held = RateHeld::ratio(sampleRate, RateHeld::kNoiseVoiceRate);
+    const double held = RateHeld::ratio(sampleRate, RateHeld::kTunedVoiceRate);
     const double w = tuned * held;
     sinw = (float)sin(w);
     cosw = (float)cos(w);

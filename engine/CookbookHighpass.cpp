@@ -44,7 +44,7 @@ void CookbookHighpass::recompute()
     // values outside are used at the nearest end of those ranges.
     double cut = c0 < 0.f ? 0.0 : (c0 > 1.f ? 1.0 : (double)c0);
     double res = c1 < 0.f ? 0.0 : (double)c1;
-    double w = (0.99 * cut + 0.001) * M_PI * RateHeld::ratio(sampleRate, RateHeld::kVoiceRate);
+    double w = (0.99 * cut + 0.001) * M_PI * RateHeld::ratio(sampleRate, RateHeld::kTunedVoiceRate);
     cosw = (float)cos(w);
     alpha = (float)(sin(w) / ((res + 0.001) * 2.3));
     a0 = 1.f + alpha;

@@ -1,7 +1,8 @@
 // Cookbook second-order high-pass (in the voice's string loop). c0 is the
 // normalised cutoff (0.001 to 0.991 of the Nyquist frequency over 0..1) and
-// c1 the resonance. Direct form I, single precision. Above a rate of 384 kHz
-// the cutoff is held at the frequency it has at 384 kHz (RateHeld.h).
+// c1 the resonance. Direct form I, single precision. Above a rate of 88.2 kHz
+// (the voice rate of a 44.1 kHz host) the cutoff is held at the frequency it
+// has at 88.2 kHz (RateHeld.h).
 #pragma once
 
 #include "BiquadSection.h"

@@ -80,7 +80,7 @@ void EQGain3::setRunRate(float rate)
 {
     if (!(std::isfinite(rate) && rate > 0.f))
         return;
-    heldRatio = RateHeld::ratio(rate, RateHeld::kHostRate);
+    heldRatio = RateHeld::ratio(rate, RateHeld::kTunedHostRate);
     // The same glide in time at every rate: (1 - s)^(updates per second).
     smoothing = rate == (float)kSmoothingRate ? kSmoothing
                                                : (float)(1.0 - std::pow(1.0 - (double)kSmoothing, kSmoothingRate / rate));

@@ -1,9 +1,9 @@
 // The output EQ of one channel: a low shelf, a smoothed main gain and a high
 // shelf. update() moves the gains a tenth of the way to their targets at 44.1
 // kHz (the engine calls it every 64 frames; at other run rates the fraction
-// keeps the glide's time in seconds), process() runs one sample. The shelf corners are computed for
-// 44100 Hz at every host rate; so they move with the rate, up to a host rate
-// of 192 kHz, and above it stay where they are at 192 kHz (RateHeld.h).
+// keeps the glide's time in seconds), process() runs one sample. The shelf
+// corners are computed for 44100 Hz and, at a higher run rate, held where
+// they are at 44.1 kHz (RateHeld.h).
 #pragma once
 
 #include "ShelfHighLow.h"
@@ -28,7 +28,7 @@ public:
     // positive number is refused.
     void setSampleRate(float rate);
     // The host rate the EQ runs at: it sets the glide's fraction per update,
-    // and a rate above 192 kHz holds the corners (see above).
+    // and a rate above 44.1 kHz holds the corners (see above).
     void setRunRate(float rate);
 
     const ShelfHighLow& getLowShelf() const { return lowShelf; }
@@ -42,6 +42,6 @@ private:
     float lastOutput = 0.f;
     float lowDbSmoothed = 0.f, highDbSmoothed = 0.f;
     float mainGainState = 0.f;
-    double heldRatio = 1.0; // 192 kHz over the run rate above it, else 1
+    double heldRatio = 1.0; // 44.1 kHz over the run rate above it, else 1
     float smoothing = 0.1f; // the glide's fraction per update at the run rate
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "EngineFixture.h"
+#include "RateHeld.h"
 #include "softClip.h"
 
 namespace {
@@ -169,15 +170,18 @@ struct ReferenceChain {
     // mode 0 off, 1 EQ then limiter, 2 saturation.
     void tick(const float* c, float drive, int mode, float rate, float& outL, float& outR)
     {
+        // The DC blockers: 0.997 per sample at 44.1 kHz, as fast per second
+        // at the rate.
+        const RateHeld::DcTracker dc = RateHeld::DcTracker::at(rate, RateHeld::kTunedHostRate);
         float s = ds.process(0.f, 0.f), h = dh.process(0.f, 0.f);
         const float d = noise.next() * (1.f / 16384.f) * 1e-5f;
         s = hs.process(s + d);
         h = hh.process(h + d);
         s *= gs.lowpass(c[33], 5.f);
         h *= gh.lowpass(c[43], 5.f);
-        sdc = 0.997 * sdc + 0.003 * s;
+        sdc = dc.keep * sdc + dc.take * s;
         s = (float)(s - sdc);
-        hdc = 0.997 * hdc + 0.003 * h;
+        hdc = dc.keep * hdc + dc.take * h;
         h = (float)(h - hdc);
 
         const float angle = 6.2831855f / rate * 0.1743f * (float)wobble;
@@ -205,7 +209,7 @@ struct ReferenceChain {
                            y0);
         }
         float b = 0.25f * sum;
-        bdc = 0.997 * bdc + 0.003 * b;
+        bdc = dc.keep * bdc + dc.take * b;
         b = (float)(b - bdc);
         feedback = b;
         const float bs = s + 1.6f * e2 * b, bh = h + 1.6f * e2 * b;

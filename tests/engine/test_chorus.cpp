@@ -56,6 +56,31 @@ TEST_F(Chorus, SettingsAt44100And48000)
     EXPECT_GT(chorus->getLfo().period, 2147483648.0f);
 }
 
+TEST_F(Chorus, KeepsItsTimeAtEveryRate)
+{
+    // The delays, the sweep's and the split's corners and the LFO's rate,
+    // in seconds and Hz, within 5 % of 44.1 kHz at the common rates; the
+    // widest sweep (twice delay1 at the largest jitter) fits the lines.
+    struct Times {
+        double delay1, delay2, minDelay, sweepHz, lowHz, lfoHz;
+    };
+    auto timesAt = [&](unsigned rate) {
+        configure(rate);
+        const double r = rate;
+        return Times{chorus->getDelay1() / r, chorus->getDelay2() / r, chorus->getMinDelay() / r,
+                     chorus->getSweep(0).coef * r, chorus->getLow(0).coef * r, chorus->getLfo().phaseInc * r};
+    };
+    const Times ref = timesAt(44100);
+    for (unsigned rate : {48000u, 88200u, 96000u, 176400u, 192000u}) {
+        const Times t = timesAt(rate);
+        const double pairs[][2] = {{t.delay1, ref.delay1},   {t.delay2, ref.delay2}, {t.minDelay, ref.minDelay},
+                                   {t.sweepHz, ref.sweepHz}, {t.lowHz, ref.lowHz},   {t.lfoHz, ref.lfoHz}};
+        for (const auto& p : pairs)
+            EXPECT_NEAR(p[0], p[1], 0.05 * p[1]) << rate;
+        EXPECT_LT(2.0 * chorus->getDelay1() * 1.5 + chorus->getMinDelay() + 2.0, (double)CDuskChorus::kLineSize) << rate;
+    }
+}
+
 TEST_F(Chorus, ConstructionEqualsDefaultAt44100)
 {
     CDuskChorus fresh(&random);

@@ -1,12 +1,15 @@
-// The parts of the engine tuned in samples keep their time behaviour above
-// a host rate of 192 kHz: the voices' delay lines hold a 16 Hz period, the DC
-// trackers, the horn low-pass and the output EQ's shelves decay per second
-// as they do at 192 kHz, and up to 192 kHz they are exactly as tuned.
+// The parts of the engine tuned in samples keep their time behaviour at the
+// higher rates: the voices' delay lines hold a 16 Hz period, the DC trackers
+// and the output EQ's shelves decay per second as they do at 44.1 kHz, the
+// noise band keeps its place and level, the horn low-pass decays per second
+// above 192 kHz as at 192 kHz; at 44.1 kHz all are exactly as tuned.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 
 #include "CookbookBandpass3.h"
+#include "CookbookHighpass.h"
 #include "CubicDelay.h"
 #include "EQGain3.h"
 #include "ParamId.h"
@@ -45,24 +48,27 @@ TEST(HighRates, DelayLinesHoldTheSameTimeAtEveryVoiceRate)
     }
 }
 
-TEST(HighRates, DcTrackersDecayPerSecondAsAt192kHz)
+TEST(HighRates, DcTrackersDecayPerSecondAsAt44kHz)
 {
-    for (double rate : {44100.0, 96000.0, 192000.0}) {
-        const RateHeld::DcTracker d = RateHeld::DcTracker::at(rate, RateHeld::kHostRate);
+    // The host's trackers at 44.1 kHz, the voices' at 88.2 kHz: as tuned.
+    for (auto [rate, tuned] : {std::pair{44100.0, RateHeld::kTunedHostRate}, {88200.0, RateHeld::kTunedVoiceRate},
+                               {22050.0, RateHeld::kTunedHostRate}}) {
+        const RateHeld::DcTracker d = RateHeld::DcTracker::at(rate, tuned);
         EXPECT_EQ(d.keep, 0.997) << rate;
         EXPECT_EQ(d.take, 0.003) << rate;
     }
     // A constant input: after 1 ms the tracker has followed it as far at
-    // 768 kHz as at 192 kHz (about 44 %; unheld it would be 90 %).
+    // every higher rate as at 44.1 kHz (about 12 %; unheld at 192 kHz it
+    // would be 44 %).
     auto after1ms = [](double rate) {
-        const RateHeld::DcTracker d = RateHeld::DcTracker::at(rate, RateHeld::kHostRate);
+        const RateHeld::DcTracker d = RateHeld::DcTracker::at(rate, RateHeld::kTunedHostRate);
         double state = 0.0;
-        for (int i = 0; i < (int)(0.001 * rate); i++)
+        for (int i = 0; i < (int)std::lround(0.001 * rate); i++)
             state = d.keep * state + d.take * 1.0;
         return state;
     };
-    EXPECT_NEAR(after1ms(768000.0), after1ms(192000.0), 1e-4);
-    EXPECT_NEAR(after1ms(384000.0), after1ms(192000.0), 1e-4);
+    for (double rate : {48000.0, 88200.0, 96000.0, 176400.0, 192000.0, 768000.0})
+        EXPECT_NEAR(after1ms(rate), after1ms(44100.0), 2e-3) << rate;
 }
 
 TEST(HighRates, HornLowPassPoleDecaysPerSecondAsAt192kHz)
@@ -86,11 +92,11 @@ TEST(HighRates, HornLowPassPoleDecaysPerSecondAsAt192kHz)
     EXPECT_NEAR(std::pow(hornPole(384000.f), 2.0), at192, 1e-5);
 }
 
-TEST(HighRates, OutputShelvesDecayPerSecondAsAt192kHz)
+TEST(HighRates, OutputShelvesDecayPerSecondAsAt44kHz)
 {
     // The low shelf's stages (a 50 Hz corner, tuned for 44.1 kHz) settle
-    // on a step in the same time at 768 kHz as at 192 kHz, where they are
-    // far from settled after 1 ms; at 192 kHz and below the run rate leaves
+    // on a step in the same time at every higher rate as at 44.1 kHz, where
+    // they are far from settled after 1 ms; at 44.1 kHz the run rate leaves
     // the corners as they are.
     auto stepAfter1ms = [](float rate, bool runRate) {
         EQGain3 eq;
@@ -99,19 +105,17 @@ TEST(HighRates, OutputShelvesDecayPerSecondAsAt192kHz)
         for (int i = 0; i < 5000; i++) // the gains settle at every rate
             eq.update(0.f, 12.f, 50.f, 0.f, 0.f, 7000.f);
         float y = 0.f;
-        for (int i = 0; i < (int)(0.001f * rate); i++)
+        for (int i = 0; i < (int)std::lround(0.001f * rate); i++)
             y = eq.process(1.f);
         return y;
     };
-    // (The run rate also sets the gains' glide, settled here to within
-    // float rounding.)
-    EXPECT_NEAR(stepAfter1ms(192000.f, true), stepAfter1ms(192000.f, false), 1e-4);
-    EXPECT_NEAR(stepAfter1ms(96000.f, true), stepAfter1ms(96000.f, false), 1e-4);
+    EXPECT_EQ(stepAfter1ms(44100.f, true), stepAfter1ms(44100.f, false));
     // Settled, the step reaches 0.5 (1 + 10^0.6 - 1)^2 = 7.92.
-    const float at192 = stepAfter1ms(192000.f, true);
-    ASSERT_LT(at192, 6.f);
-    ASSERT_GT(stepAfter1ms(768000.f, false) - at192, 1.f); // unheld: a corner four times higher
-    EXPECT_NEAR(stepAfter1ms(768000.f, true), at192, 0.01 * at192);
+    const float at44 = stepAfter1ms(44100.f, true);
+    ASSERT_LT(at44, 6.f);
+    ASSERT_GT(stepAfter1ms(192000.f, false) - at44, 1.f); // unheld: a corner 4.35 times higher
+    for (float rate : {48000.f, 88200.f, 96000.f, 176400.f, 192000.f, 768000.f})
+        EXPECT_NEAR(stepAfter1ms(rate, true), at44, 0.02 * at44) << rate;
 }
 
 TEST(HighRates, NoiseBandKeepsItsPlaceAndLevelAbove88kHz)
@@ -146,4 +150,25 @@ TEST(HighRates, NoiseBandKeepsItsPlaceAndLevelAbove88kHz)
     f.setSamplerate(88200.f);
     f.setC0(0.3f);
     EXPECT_EQ(f.getNoiseGain(), 1.f);
+}
+
+TEST(HighRates, LoopHighPassKeepsItsCornerInHz)
+{
+    // The string loop's high-pass at String HP 1 (its corner 219 Hz at the
+    // 88.2 kHz voice rate of a 44.1 kHz host): its gain at 100, 219 and 1000
+    // Hz is the same at every higher voice rate. Unheld, its corner would
+    // climb to 950 Hz at 384 kHz.
+    auto gainAt = [](float voiceRate, double hz) {
+        CookbookHighpass f;
+        f.setSamplerate(voiceRate);
+        f.setC0(0.004f);
+        f.setC1(0.5f);
+        const std::complex<double> z1 = std::polar(1.0, -2.0 * M_PI * hz / voiceRate), z2 = z1 * z1;
+        const double b0 = f.getB0(), b1 = f.getB1(), b2 = f.getB2(), a1 = f.getA1(), a2 = f.getA2();
+        return std::abs((b0 + b1 * z1 + b2 * z2) / (1.0 + a1 * z1 + a2 * z2));
+    };
+    for (double hz : {100.0, 219.0, 1000.0})
+        for (float voiceRate : {96000.f, 176400.f, 384000.f})
+            EXPECT_NEAR(20.0 * std::log10(gainAt(voiceRate, hz) / gainAt(88200.f, hz)), 0.0, 0.1)
+                << hz << " Hz at " << voiceRate;
 }

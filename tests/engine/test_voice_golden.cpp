@@ -238,7 +238,7 @@ const VoiceCase kVoiceCases[] = {
     {"LegatoCoupledLp", 48000.f, 57, kLegato,
      [](VoiceRig& r) { r[32] = 1.f; r[26] = 0.5f; r[38] = 0.5f; r[20] = 0.8f; r[21] = 0.4f; },
      0x093cb2c55bdd13ecull},
-    {"LegatoStiff96k", 96000.f, 50, kLegato, [](VoiceRig& r) { r[92] = 0.3f; r[93] = 1.f; }, 0x7e3561d0e48118eaull},
+    {"LegatoStiff96k", 96000.f, 50, kLegato, [](VoiceRig& r) { r[92] = 0.3f; r[93] = 1.f; }, 0x8f2abf6e82e66896ull},
     {"SaAlgo", 44100.f, 60, kPlain, [](VoiceRig& r) { r[93] = 1.f; }, 0xdffcb7502542ec42ull},
     {"Stiffness", 44100.f, 64, kPlain, [](VoiceRig& r) { r[92] = 0.5f; }, 0xc59b6c12ffa0704bull},
     {"WaveType0", 44100.f, 60, kPlain, [](VoiceRig& r) { wave(r, 0.5f); }, 0x0ef450dc082440fcull},
@@ -386,8 +386,8 @@ struct EngineCase {
 
 const EngineCase kEngineCases[] = {
     {"Poly44k", 44100.f, 64, false, 0xc03b330593187b63ull},
-    {"Poly96k", 96000.f, 512, false, 0x1ab6baac30890681ull},
-    {"Legato48k", 48000.f, 32, true, 0x4f06e2b291b8dc2eull},
+    {"Poly96k", 96000.f, 512, false, 0x050257b0cbf11dd6ull},
+    {"Legato48k", 48000.f, 32, true, 0x6a533f6a57395757ull},
 };
 
 } // namespace

@@ -136,10 +136,10 @@ double tailTo40dB(const Rendered& r, float rate, double from)
 
 TEST(OneSound, EveryRateSoundsAsAt44kHz)
 {
-    // The lowest notes of program 0 as a fresh plug-in has it, an octave
-    // down: 16.35, 23.1 and 32.7 Hz, whose periods at twice 96 kHz outgrew
-    // the voices' lines.
-    const Patch programZero = [](PluginHost&) {};
+    // The lowest notes of the sound a fresh plug-in plays (program 0), an
+    // octave down (id 81): 16.35, 23.1 and 32.7 Hz, whose periods at twice
+    // 96 kHz outgrew the voices' lines.
+    const Patch programZero = [](PluginHost& host) { host.setParameter(kOctaveTranspose, 1.f); };
     const struct {
         uint8_t key;
         double hz;

@@ -33,8 +33,8 @@ TEST(Plays, ChordSoundsAtEveryRateAndBlockSize)
             ASSERT_TRUE(r.finite()) << rate << " " << block;
             EXPECT_GT(r.rms(), 1e-3) << rate << " " << block;
             EXPECT_LT(r.peak(), 4.0) << rate << " " << block;
-            // Blocks change only what is updated once per block (the output
-            // EQ and the high-pass coefficients): the sound stays the same.
+            // Blocks change only the order in which the voices and the
+            // denormal guard draw noise: the sound stays the same.
             if (firstRms < 0)
                 firstRms = r.rms();
             else
