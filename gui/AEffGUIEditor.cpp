@@ -2,7 +2,7 @@
 #include "AudioEffectX.h"
 #include "CControl.h"
 
-long AEffGUIEditor::knobMode = kLinearMode;
+std::atomic<long> AEffGUIEditor::knobMode{kLinearMode};
 
 AEffGUIEditor::AEffGUIEditor(AudioEffect* effect) : AEffEditor(effect) {}
 
@@ -45,7 +45,7 @@ bool AEffGUIEditor::onWheel(float distance)
 
 bool AEffGUIEditor::setKnobMode(VstInt32 val)
 {
-    knobMode = val;
+    knobMode.store(val, std::memory_order_relaxed);
     return true;
 }
 

@@ -3,6 +3,8 @@
 // creates in open and deletes in close.
 #pragma once
 
+#include <atomic>
+
 #include "AEffEditor.h"
 #include "CFrame.h"
 
@@ -29,7 +31,7 @@ public:
     bool onWheel(float distance) override;
 
     bool setKnobMode(VstInt32 val) override;
-    long getKnobMode() const override { return knobMode; }
+    long getKnobMode() const override { return knobMode.load(std::memory_order_relaxed); }
 
     // Gestures reach the host only for its parameters, ids 0 to 177.
     void beginEdit(long index) override;
@@ -42,5 +44,7 @@ public:
 protected:
     ERect rect = {0, 0, 0, 0};
     CFrame* frame = nullptr;
-    static long knobMode;
+    // One for the process, as hosts set it: every instance's editor may set
+    // it from the thread that opens the instance.
+    static std::atomic<long> knobMode;
 };
