@@ -71,25 +71,21 @@ constexpr int32_t kDeviateKeeps[] = {kLfo1Sync,   kLfo2Sync,   kPluckVelo, kNois
                                      kMasterPitch, kOutputEqOn};
 constexpr float kDeviation = 0.23f;
 
-// The deviations that could raise the level move one way only, by up to 23 %
+// The deviations that could raise the level move down only, by up to 23 %
 // of the value: the gains, the cross-modulations, the noise levels, the
-// body EQ's resonance and the horn's B+R (the reflection that keeps its bore
-// ringing) down, the lips' B+R (whose lowering drives the lips harder) up. Moved both ways, a loud factory preset went past full scale.
-constexpr struct {
-    int32_t id;
-    float direction; // -1: down only, +1: up only
-} kDeviateOneWay[] = {
-    {kPluckGain, -1.f}, {kStringGain, -1.f}, {kHornGain, -1.f}, {kStringXm, -1.f}, {kHornXm, -1.f},
-    {kNoiseString, -1.f}, {kNoiseHorn, -1.f}, {kEq2, -1.f}, {kHornBr, -1.f},
-};
+// body EQ's resonance and the horn's B+R (the reflection that keeps its
+// bore ringing). Moved both ways, a loud factory preset went past full
+// scale.
+constexpr int32_t kDeviateDownOnly[] = {kPluckGain, kStringGain, kHornGain, kStringXm, kHornXm,
+                                        kNoiseString, kNoiseHorn, kEq2, kHornBr};
 
 // v moved by up to 23 % of itself, with the draw u, within 0..1.
 float deviated(int32_t id, float v, float u)
 {
     float step = 2.f * u - 1.f;
-    for (const auto& oneWay : kDeviateOneWay)
-        if (oneWay.id == id)
-            step = oneWay.direction * u;
+    for (int32_t down : kDeviateDownOnly)
+        if (down == id)
+            step = -u;
     const float moved = v + kDeviation * v * step;
     return moved < 0.f ? 0.f : moved > 1.f ? 1.f : moved;
 }
