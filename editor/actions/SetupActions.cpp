@@ -42,11 +42,53 @@ constexpr struct {
     {kPluckGain, 0.34f, 0.5f},  {kLfo2Rate, 0.f, 0.5f},
 };
 
+// The draws that set a random program's level, each held to the range
+// 0..most (u x most in place of u): the string's and the horn's gains, the
+// cross-modulations that feed each into the other, the noise into the horn
+// and the body EQ's resonance. Drawn over their whole ranges, they sent
+// most random programs past full scale; held so, about one in a hundred
+// comes near it.
+constexpr struct {
+    int32_t id;
+    float most;
+} kRandomLevelRanges[] = {
+    {kStringGain, 0.22f}, {kHornGain, 0.11f}, {kStringXm, 0.3f}, {kHornXm, 0.2f}, {kNoiseHorn, 0.5f},
+    {kEq2, 0.4f},
+};
+
+float randomDraw(int32_t id)
+{
+    const float u = uniform();
+    for (const auto& range : kRandomLevelRanges)
+        if (range.id == id)
+            return range.most * u;
+    return u;
+}
+
 // The ids the deviated preset leaves alone (besides the tuning tables).
 constexpr int32_t kDeviateKeeps[] = {kLfo1Sync,   kLfo2Sync,   kPluckVelo, kNoiseVelo, kLipsVelo,  kStringCoarse,
                                      kStringFine, kHornCoarse, kHornFine,  kEnvA,      kPoly,      kMasterGain,
                                      kMasterPitch, kOutputEqOn};
 constexpr float kDeviation = 0.23f;
+
+// The deviations that could raise the level move down only, by up to 23 %
+// of the value: the gains, the cross-modulations, the noise levels, the
+// body EQ's resonance and the horn's B+R (the reflection that keeps its
+// bore ringing). Moved both ways, a loud factory preset went past full
+// scale.
+constexpr int32_t kDeviateDownOnly[] = {kPluckGain, kStringGain, kHornGain, kStringXm, kHornXm,
+                                        kNoiseString, kNoiseHorn, kEq2, kHornBr};
+
+// v moved by up to 23 % of itself, with the draw u, within 0..1.
+float deviated(int32_t id, float v, float u)
+{
+    float step = 2.f * u - 1.f;
+    for (int32_t down : kDeviateDownOnly)
+        if (down == id)
+            step = -u;
+    const float moved = v + kDeviation * v * step;
+    return moved < 0.f ? 0.f : moved > 1.f ? 1.f : moved;
+}
 
 bool deviateKeeps(int32_t id)
 {
@@ -81,7 +123,7 @@ void randomPreset(CPlectrane& plugin)
 {
     for (int32_t id = 0; id < kHostCount; ++id)
         if (!isTuningId(id))
-            plugin._setParam(id, uniform());
+            plugin._setParam(id, randomDraw(id));
     for (const auto& fix : kRandomFixes)
         plugin._setParam(fix.id, fix.scale > 0.f ? fix.offset + fix.scale * uniform() : fix.offset);
     char letters[4];
@@ -99,10 +141,7 @@ void deviatePreset(CPlectrane& plugin)
     for (int32_t id = 0; id < kHostCount; ++id) {
         if (deviateKeeps(id))
             continue;
-        const float v = plugin._getParam(id);
-        float moved = v + kDeviation * v * (2.f * uniform() - 1.f);
-        moved = moved < 0.f ? 0.f : moved > 1.f ? 1.f : moved;
-        plugin.setParameter(id, moved);
+        plugin.setParameter(id, deviated(id, plugin._getParam(id), uniform()));
     }
 }
 

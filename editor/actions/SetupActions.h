@@ -22,10 +22,12 @@ enum Entry : int32_t {
 // changed (the name display then wants a refresh).
 bool run(int32_t entry, CPlectrane& plugin, CFrame* frame);
 
-// Every value but the tuning tables drawn anew, then the ones that keep a
+// Every value but the tuning tables drawn anew (those that set the level
+// within ranges that keep it below full scale), then the ones that keep a
 // program playable set; the program is named "Random Xyz".
 void randomPreset(CPlectrane& plugin);
-// Each value but the tunings, gains and switches moved by up to 23 % of
-// itself, within 0..1.
+// Each value but the tunings, the master gain and the switches moved by up
+// to 23 % of itself, within 0..1; those that could raise the level down
+// only.
 void deviatePreset(CPlectrane& plugin);
 } // namespace SetupActions

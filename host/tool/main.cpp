@@ -25,6 +25,7 @@
 #include "Renderer.h"
 #include "WavWriter.h"
 #include "EditorWindow.h"
+#include "SetupMenu.h"
 #include "PresetFiles.h"
 #if !defined(_WIN32)
 #include "WavReader.h"
@@ -39,13 +40,17 @@ const char* const kUsage =
     "  tessarine-host render PLUGIN.so IN.mid OUT.wav [--rate R] [--block N] [--program P]\n"
     "                 [--chunk FILE] [--bank-chunk FILE] [--init-values] [--preset FILE]\n"
     "                 [--set ID=VALUE]... [--tail SECONDS]\n"
+    "                 [--random-program SEED | --deviate-program SEED]\n"
     "      renders a MIDI file (format 0 or 1) to a 32-bit float WAV file, stereo or\n"
     "      one channel per output;\n"
     "      defaults: 44100 Hz, blocks of 512 frames, a tail of 2 s. The plug-in's state\n"
     "      is set in this order: bank chunk, program, init values (the start values of\n"
     "      the parameter table), program chunk, preset file (loaded into the current\n"
     "      program), then each --set in turn. ID is a parameter index or the key a\n"
-    "      preset file stores it under (param_master_gain)\n"
+    "      preset file stores it under (param_master_gain). --random-program and\n"
+    "      --deviate-program then seed the process's random generator with SEED and\n"
+    "      choose \"Generate Random Preset\" or \"Deviate Preset 23%\" in the editor's\n"
+    "      setup menu (in a window: needs an X display) for the current program\n"
     "  tessarine-host save-chunk PLUGIN.so OUT.bin [--program P] [--bank] [--init-values]\n"
     "                 [--preset FILE] [--set ID=VALUE]...\n"
     "      writes the program chunk (or the bank chunk) to a file\n"
@@ -139,6 +144,10 @@ struct Arguments {
     bool headless = false;
     int32_t idles = 20;
     int32_t cycles = 1;
+    // --random-program or --deviate-program: the setup menu's entry and
+    // the seed of the process's random generator.
+    int32_t setupEntry = 0;
+    int32_t seed = 0;
 };
 
 bool parseNumber(const std::string& option, const char* text, double* value, std::string* error)
@@ -263,6 +272,9 @@ bool parseArguments(int argc, char** argv, int first, const std::vector<std::str
             a->bankChunk = value;
         } else if (arg == "--preset") {
             a->preset = value;
+        } else if (arg == "--random-program" || arg == "--deviate-program") {
+            ok = parseInteger(arg, value, &a->seed, error);
+            a->setupEntry = arg == "--random-program" ? SetupMenu::kRandomPreset : SetupMenu::kDeviatePreset;
         }
         if (!ok)
             return false;
@@ -433,13 +445,54 @@ private:
     double lastTime_ = 0.0;
 };
 
+// The plug-in's data folder, where it installs its skins.
+std::string dataFolder()
+{
+    const char* data = getenv("XDG_DATA_HOME");
+    const char* home = getenv("HOME");
+    const std::string base = data && *data ? data : std::string(home ? home : "") + "/.local/share";
+    return base + "/Kestrune Data/Tessarine";
+}
+
+// --random-program and --deviate-program: the process's random generator
+// seeded, then the setup menu's entry chosen in the editor (in a window of
+// the host's own) as a user chooses it, on the current program.
+bool runSetupEntry(PluginHost& host, const Arguments& a, std::string* error)
+{
+    int32_t width = 0, height = 0, x = 0, y = 0;
+    if (!host.hasEditor() || !host.editorRect(&width, &height)) {
+        *error = "the plug-in shows no editor for the setup menu";
+        return false;
+    }
+    if (!SetupMenu::menuPoint(dataFolder(), width, height, &x, &y, error))
+        return false;
+    srand((unsigned)a.seed);
+    EditorWindow window(width, height, false);
+    host.resume();
+    if (!host.openEditor(window.parent())) {
+        *error = "the editor did not open";
+        return false;
+    }
+    for (int i = 0; i < 3; i++) {
+        host.idleEditor();
+        window.pump();
+    }
+    const bool chosen = SetupMenu::choose(host, window, x, y, a.setupEntry, error);
+    host.closeEditor();
+    host.suspend();
+    if (chosen)
+        printf("setup menu: entry %d chosen with seed %d, program \"%s\"\n", a.setupEntry, a.seed,
+               host.programName().c_str());
+    return chosen;
+}
+
 int render(int argc, char** argv)
 {
     Arguments a;
     std::string error;
     if (!parseArguments(argc, argv, 2,
                         {"--rate", "--block", "--program", "--chunk", "--bank-chunk", "--init-values", "--preset",
-                         "--set", "--tail"},
+                         "--set", "--tail", "--random-program", "--deviate-program"},
                         &a,
                         &error))
         return failure(error);
@@ -466,6 +519,8 @@ int render(int argc, char** argv)
     if (!host)
         return failure(error);
     if (!applyState(*host, a, &error))
+        return failure(error);
+    if (a.setupEntry && !runSetupEntry(*host, a, &error))
         return failure(error);
 
     WavWriter wav;

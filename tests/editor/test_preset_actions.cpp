@@ -205,7 +205,7 @@ TEST_F(PresetActions, TheMenuListsTheBankByCategoryInPrefixOrderWithOthersLast)
         EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end()));
         listed += entries.size();
     }
-    EXPECT_EQ(listed, 36u + std::size(cases));
+    EXPECT_EQ(listed, 64u + std::size(cases)); // the factory bank and the cases
     EXPECT_EQ(titles(submenu("AMP"))[0], "000 AMP Clean Ballad");
     EXPECT_STREQ(shownName(), "000 AMP Clean Ballad");
 
@@ -366,7 +366,7 @@ TEST_F(PresetActions, RandomAndDeviatedPresetsStayInRangeAndSoundOverAHundredSee
     ASSERT_TRUE(open());
     for (unsigned seed = 1; seed <= 100; ++seed) {
         srand(seed);
-        plug->setProgram((int)(seed % 36));
+        plug->setProgram((int)(seed % 64));
         const bool deviate = seed % 2 == 0;
         const ProgramRecord before = plug->currentProgram();
         float live[ParamIds::kHostCount];
@@ -398,10 +398,11 @@ TEST_F(PresetActions, RandomAndDeviatedPresetsStayInRangeAndSoundOverAHundredSee
         const std::vector<float> out = render();
         for (float x : out)
             ASSERT_TRUE(std::isfinite(x)) << "seed " << seed;
-        // Above -80 dBFS over the held note: quiet random programs exist (the
-        // string and horn gains are drawn too), silent ones must not.
+        // Above -100 dBFS over the held note: quiet random programs exist (the
+        // string and horn gains are drawn too, within ranges that keep loud
+        // ones below full scale), silent ones must not.
         const std::string which = "seed " + std::to_string(seed) + (deviate ? " deviated " : " random ") + after.name;
-        EXPECT_GT(rms(out), 1e-4) << which;
+        EXPECT_GT(rms(out), 1e-5) << which;
     }
 }
 

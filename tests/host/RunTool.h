@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -24,13 +25,16 @@ inline std::string toolPath()
     return plugin.substr(0, plugin.rfind('/') + 1) + "tessarine-host";
 }
 
-// Runs the tool, in `folder` when one is given; returns its exit code and
-// what it printed (standard output and standard error) in *out.
-inline int runTool(const std::string& arguments, std::string* out = nullptr, const std::string& folder = "")
+// Runs the tool, in `folder` when one is given and with the environment
+// settings `environment` ("NAME=value ..."); returns its exit code and what
+// it printed (standard output and standard error) in *out.
+inline int runTool(const std::string& arguments, std::string* out = nullptr, const std::string& folder = "",
+                   const std::string& environment = "")
 {
-    const std::string log = tempPath("tool.log");
-    const std::string command = (folder.empty() ? "" : "cd '" + folder + "' && ") + "'" + toolPath() + "' " +
-                                arguments + " >'" + log + "' 2>&1";
+    static std::atomic<int> runs{0};
+    const std::string log = tempPath("tool" + std::to_string(runs++) + ".log");
+    const std::string command = (folder.empty() ? "" : "cd '" + folder + "' && ") + environment + "'" + toolPath() +
+                                "' " + arguments + " >'" + log + "' 2>&1";
     const int status = std::system(command.c_str());
     if (out) {
         std::ifstream in(log);

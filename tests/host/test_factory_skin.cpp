@@ -381,7 +381,7 @@ TEST_P(FactorySkin, ThePresetMenuChoosesAProgramOfTheFactoryBankAndItsSound)
     std::string first;
     ASSERT_TRUE(host->programNameIndexed(host->getProgram(), &first));
     EXPECT_EQ(first.substr(0, 4), "BAS ");
-    EXPECT_EQ(host->getProgram(), 2) << "after the two AMP programs";
+    EXPECT_EQ(host->getProgram(), 4) << "after the four AMP programs";
     const std::vector<float> after = render();
     double difference = 0, energy = 0;
     for (size_t i = 0; i < after.size(); ++i) {

@@ -23,8 +23,10 @@ inline bool onPath(const char* program)
 class VirtualDisplay {
 public:
     // A server of our own when Xvfb is there (a desktop's window manager
-    // would move the test's windows); else the display already set.
-    bool start()
+    // would move the test's windows); else the display already set. With
+    // exported false, DISPLAY stays as it was and name() gives the server
+    // to hand to a child process (several servers side by side).
+    bool start(bool exported = true)
     {
         if (!onPath("Xvfb")) {
             const char* d = getenv("DISPLAY");
@@ -58,21 +60,26 @@ public:
         if (got <= 0)
             return false;
         display = ":" + std::string(buf, strcspn(buf, "\n"));
-        setenv("DISPLAY", display.c_str(), 1);
+        this->exported = exported;
+        if (exported)
+            setenv("DISPLAY", display.c_str(), 1);
         return true;
     }
+    const std::string& name() const { return display; }
     ~VirtualDisplay()
     {
         if (pid > 0) {
             kill(pid, SIGTERM);
             waitpid(pid, nullptr, 0);
-            unsetenv("DISPLAY");
+            if (exported)
+                unsetenv("DISPLAY");
         }
     }
 
 private:
     pid_t pid = -1;
     std::string display;
+    bool exported = true;
 };
 
 } // namespace testsupport

@@ -1,331 +1,128 @@
 // tessarine-presetcheck: renders every preset file of a folder through the
-// plug-in binary and checks that each one is fit to ship.
+// plug-in binary and checks that each one is fit to ship, as a player
+// meets it.
 //
-//   tessarine-presetcheck PLUGIN.so FOLDER [--verbose] [--note KEY]
+//   tessarine-presetcheck PLUGIN.so FOLDER [--rate R] [--demo FILE.mid]
+//                         [--jobs N] [--verbose] [--note KEY] [--every-key]
 //
 // --verbose adds the nearest other preset, the held note's spectral
-// centroid and decay; --note plays every phrase from that key instead of
-// the category's own (for tuning a preset across the keyboard).
+// centroid, decay and partials, and the pitch at every key measured;
+// --note plays the category phrases from that key instead of the
+// category's own; --every-key measures the pitch at every key, not every
+// sixth (both for tuning a preset across the keyboard).
 //
-// Each preset plays three phrases in the register of its category (the
-// first three letters of its name): a held note, a chord and a melody.
-// A preset passes when
-//   - its file gives a name (with a known category prefix, at most 22
-//     characters, the file's own name) and all 178 values,
-//   - no phrase is silent, none reaches full scale, none gives a sample
-//     that is not a number,
-//   - the held note sounds the played note, in some octave, within
-//     kMaxCents (categories whose sounds are unpitched are not measured),
-//   - it sounds unlike every other preset of the folder.
+// Each preset plays, at the host rate R (44100 unless given):
+//   - a held note, a chord and a melody in the register of its category
+//     (the first three letters of its name): none silent, none at or above
+//     -1 dBFS, no sample that is not a number;
+//   - C3 C4 E4 G4 at velocity 127: below -1 dBFS; eight notes from C3 to
+//     G5 at velocity 127: below 0 dBFS; the demo phrase: below -1 dBFS;
+//   - C4 held at velocity 64, 100 and 127: the level at 100 within 6 dB of
+//     the folder's median, at most 18 dB from 64 to 127;
+//   - pitched categories: a held note at every C from C2 to C6 and across
+//     the category's register, each in tune within 5 cents of the played
+//     key in its own octave; where both the string and the horn sound,
+//     each alone at C4, in tune with the other;
+//   - no DC (a mean below 1e-4 over the demo) and no
+//     isolated spike or click (in the demo, the melody, the loud chord and
+//     the held notes, the pluck's own attack aside);
+//   - its file gives a name (a known category prefix, at most 22
+//     characters, the file's own name) and all 178 values, and it sounds
+//     unlike every other preset of the folder.
 // The exit status is 0 when every preset passes.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <complex>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "Analysis.h"
 #include "MidiFile.h"
+#include "ParamId.h"
+#include "Phrases.h"
 #include "PluginHost.h"
 #include "PresetFile.h"
 #include "PresetFiles.h"
 #include "Renderer.h"
 
 namespace {
+using Phrases::Note;
 
-double g_rate = 44100.0; // the host rate the presets play at (--rate)
 constexpr double kMaxCents = 5.0;
-constexpr float kFullScale = 0.95f;      // peaks must stay below this
-constexpr double kSilentRms = 1e-3;      // -60 dBFS: a phrase quieter than this is silent
-constexpr double kMinDistanceDb = 1.5;   // mean feature difference between two presets
+constexpr double kPhraseCeilingDb = -1.0;    // the phrases, the loud chord and the demo stay below
+constexpr double kEightNoteCeilingDb = 0.0;  // the eight-note chord stays below
+constexpr double kSilentDb = -70.0;          // a phrase quieter than this is silent
+constexpr double kMinDistanceDb = 1.5;       // mean feature difference between two presets
+constexpr double kMaxFromMedianDb = 6.0;     // held level at C4, velocity 100, against the folder's median
+constexpr double kMaxVelocitySpanDb = 18.0;  // from velocity 64 to 127
+constexpr double kMaxDc = 1e-4;
+constexpr double kPluckGuardSeconds = 0.02;  // a pluck's attack, left out of the spike search
+constexpr double kPitchedProminence = 4.0;   // a part whose peak stands out less is not pitched
+constexpr int kTuningCs[] = {36, 48, 60, 72, 84};
+constexpr int kC4 = 60;
 
 struct Category {
     const char prefix[4];
-    int heldNote;  // also the root of the chord and the melody
+    int heldNote; // also the root of the chord and the melody
     bool pitched;
+    int lowest, highest; // the register a player uses it in
 };
 
 const Category kCategories[] = {
-    {"AMP", 57, true}, {"BAS", 40, true}, {"BLN", 57, true}, {"BOW", 55, true}, {"ENS", 57, true},
-    {"FXS", 60, false}, {"HBR", 57, true}, {"HRN", 57, true}, {"LED", 69, true}, {"KBD", 60, true},
-    {"KEY", 60, true}, {"PAD", 57, true}, {"PLK", 60, true}, {"PRC", 60, false}, {"TUN", 60, true},
+    {"AMP", 57, true, 40, 88},  {"BAS", 40, true, 28, 60},  {"BLN", 57, true, 48, 91},  {"BOW", 55, true, 36, 88},
+    {"ENS", 57, true, 36, 84},  {"FXS", 60, false, 36, 84}, {"HBR", 57, true, 36, 84},  {"HRN", 57, true, 40, 82},
+    {"LED", 69, true, 48, 91},  {"KBD", 60, true, 29, 89},  {"KEY", 60, true, 28, 96},  {"PAD", 57, true, 36, 84},
+    {"PLK", 60, true, 36, 88},  {"PRC", 60, false, 36, 84}, {"TUN", 60, true, 41, 89},
 };
 
-struct Note {
-    double on, off;
-    int key, velocity;
+struct Options {
+    std::string plugin, folder, demo;
+    double rate = 44100.0;
+    int jobs = 0;
+    bool verbose = false;
+    int heldNote = 0; // replaces every category's own when not 0
+    bool everyKey = false; // tunes at every key from C2 to C6 and across the register
 };
 
-enum PhraseKind { kHeld, kChord, kMelody, kPhrases };
-const char* const kPhraseNames[kPhrases] = {"held note", "chord", "melody"};
+struct Render {
+    std::vector<float> left, right, mono;
+    RenderStats stats;
+    double peakDb() const { return 20.0 * log10(stats.peak + 1e-12); }
+};
 
-std::vector<Note> phrase(PhraseKind kind, int root)
-{
-    switch (kind) {
-    case kHeld:
-        return {{0.0, 2.0, root, 100}};
-    case kChord:
-        return {{0.0, 1.6, root, 90}, {0.0, 1.6, root + 4, 90}, {0.0, 1.6, root + 7, 90}, {0.0, 1.6, root + 12, 90}};
-    default: {
-        static const int steps[] = {0, 2, 4, 7, 5, 9, 7, 12};
-        std::vector<Note> notes;
-        for (int i = 0; i < 8; i++)
-            notes.push_back({0.25 * i, 0.25 * i + 0.22, root + steps[i], 70 + 7 * (i % 4)});
-        return notes;
-    }
-    }
-}
-
-MidiFile midiOf(const std::vector<Note>& notes)
-{
-    MidiFile file;
-    file.ticksPerQuarter = 480;
-    file.tempoMap.push_back(MidiTempoSegment());
-    for (const Note& n : notes) {
-        for (int off = 0; off < 2; off++) {
-            MidiFileEvent e;
-            e.seconds = off ? n.off : n.on;
-            e.size = 3;
-            e.bytes[0] = off ? 0x80 : 0x90;
-            e.bytes[1] = (uint8_t)n.key;
-            e.bytes[2] = off ? 0 : (uint8_t)n.velocity;
-            file.events.push_back(e);
-            file.durationSeconds = std::max(file.durationSeconds, e.seconds);
-        }
-    }
-    std::stable_sort(file.events.begin(), file.events.end(),
-                     [](const MidiFileEvent& a, const MidiFileEvent& b) { return a.seconds < b.seconds; });
-    return file;
-}
-
-class MonoSink : public FrameSink {
+class StereoSink : public FrameSink {
 public:
-    std::vector<float> mono;
+    explicit StereoSink(Render* r) : r(r) {}
     bool write(const float* interleaved, size_t frames, std::string*) override
     {
-        for (size_t i = 0; i < frames; i++)
-            mono.push_back(0.5f * (interleaved[2 * i] + interleaved[2 * i + 1]));
+        for (size_t i = 0; i < frames; i++) {
+            r->left.push_back(interleaved[2 * i]);
+            r->right.push_back(interleaved[2 * i + 1]);
+            r->mono.push_back(0.5f * (interleaved[2 * i] + interleaved[2 * i + 1]));
+        }
         return true;
     }
+
+private:
+    Render* r;
 };
-
-// The magnitude of the windowed signal's spectrum at one frequency.
-double magnitudeAt(const std::vector<double>& x, double hz)
-{
-    const std::complex<double> step = std::polar(1.0, -2.0 * M_PI * hz / g_rate);
-    std::complex<double> phasor = 1.0, sum = 0.0;
-    for (size_t n = 0; n < x.size(); n++) {
-        sum += x[n] * phasor;
-        phasor *= step;
-        if ((n & 1023) == 0)
-            phasor /= std::abs(phasor);
-    }
-    return std::abs(sum);
-}
-
-// The pitch of the held note relative to the played one, in cents from the
-// nearest octave of it: the lowest octave whose spectral peak within half
-// a semitone is no more than 20 dB below the strongest one, refined to a
-// tenth of a cent. False when no peak stands out at all.
-bool measureCents(const std::vector<float>& mono, double from, double seconds, int key, double* cents)
-{
-    const size_t start = (size_t)(from * g_rate), length = (size_t)(seconds * g_rate);
-    if (mono.size() < start + length)
-        return false;
-    std::vector<double> x(length);
-    for (size_t n = 0; n < length; n++)
-        x[n] = mono[start + n] * (0.5 - 0.5 * cos(2.0 * M_PI * (double)n / (double)(length - 1)));
-    const double played = 440.0 * pow(2.0, (key - 69) / 12.0);
-    struct Peak {
-        double cents = 0.0, magnitude = 0.0;
-    };
-    std::vector<Peak> peaks;
-    double strongest = 0.0;
-    for (int octave = -2; octave <= 2; octave++) {
-        const double centre = played * pow(2.0, octave);
-        Peak best;
-        if (centre < 25.0 || centre > g_rate / 3.0) {
-            peaks.push_back(best);
-            continue;
-        }
-        for (int c = -50; c <= 50; c += 2) {
-            const double m = magnitudeAt(x, centre * pow(2.0, c / 1200.0));
-            if (m > best.magnitude)
-                best = {(double)c, m};
-        }
-        // Golden-section refinement around the coarse peak.
-        double lo = best.cents - 2.0, hi = best.cents + 2.0;
-        for (int i = 0; i < 24; i++) {
-            const double a = hi - (hi - lo) * 0.618, b = lo + (hi - lo) * 0.618;
-            if (magnitudeAt(x, centre * pow(2.0, a / 1200.0)) > magnitudeAt(x, centre * pow(2.0, b / 1200.0)))
-                hi = b;
-            else
-                lo = a;
-        }
-        best.cents = 0.5 * (lo + hi);
-        best.magnitude = magnitudeAt(x, centre * pow(2.0, best.cents / 1200.0));
-        peaks.push_back(best);
-        strongest = std::max(strongest, best.magnitude);
-    }
-    if (!(strongest > 0.0))
-        return false;
-    for (const Peak& p : peaks)
-        if (p.magnitude >= 0.1 * strongest) {
-            *cents = p.cents;
-            return true;
-        }
-    return false;
-}
-
-void fft(std::vector<std::complex<double>>& a)
-{
-    const size_t n = a.size();
-    for (size_t i = 1, j = 0; i < n; i++) {
-        size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j)
-            std::swap(a[i], a[j]);
-    }
-    for (size_t len = 2; len <= n; len <<= 1) {
-        const std::complex<double> w = std::polar(1.0, -2.0 * M_PI / (double)len);
-        for (size_t i = 0; i < n; i += len) {
-            std::complex<double> wn = 1.0;
-            for (size_t k = 0; k < len / 2; k++) {
-                const std::complex<double> u = a[i + k], v = a[i + k + len / 2] * wn;
-                a[i + k] = u + v;
-                a[i + k + len / 2] = u - v;
-                wn *= w;
-            }
-        }
-    }
-}
-
-double decibels(double power)
-{
-    return 10.0 * log10(power + 1e-12);
-}
-
-// What a preset sounds like, for telling presets apart: the spectrum of
-// each phrase in third-octave bands relative to its total, and its level
-// over time in 50 ms steps relative to its loudest step, all in dB.
-std::vector<double> features(const std::vector<float>& mono)
-{
-    std::vector<double> f;
-    const size_t n = 32768;
-    std::vector<std::complex<double>> a(n);
-    for (size_t i = 0; i < n; i++)
-        a[i] = (i < mono.size() ? mono[i] : 0.f) * (0.5 - 0.5 * cos(2.0 * M_PI * (double)i / (double)(n - 1)));
-    fft(a);
-    std::vector<double> bands;
-    double total = 0.0;
-    for (double lo = 40.0; lo < 16000.0; lo *= pow(2.0, 1.0 / 3.0)) {
-        const size_t b0 = (size_t)(lo * n / g_rate), b1 = (size_t)(lo * pow(2.0, 1.0 / 3.0) * n / g_rate);
-        double power = 0.0;
-        for (size_t b = b0; b <= b1 && b < n / 2; b++)
-            power += std::norm(a[b]);
-        bands.push_back(power);
-        total += power;
-    }
-    for (double p : bands)
-        f.push_back(std::max(-60.0, decibels(p / (total + 1e-30))));
-    std::vector<double> levels;
-    const size_t step = (size_t)(0.05 * g_rate);
-    double loudest = 0.0;
-    for (size_t i = 0; i + step <= mono.size(); i += step) {
-        double power = 0.0;
-        for (size_t k = i; k < i + step; k++)
-            power += (double)mono[k] * mono[k];
-        levels.push_back(power / (double)step);
-        loudest = std::max(loudest, power / (double)step);
-    }
-    for (double p : levels)
-        f.push_back(std::max(-60.0, decibels(p / (loudest + 1e-30))));
-    return f;
-}
-
-// The spectral centroid of the held note's first second, and how long its
-// level takes to fall 20 dB below its loudest 10 ms.
-void describe(const std::vector<float>& mono, double* centroid, double* decay)
-{
-    const size_t n = 32768;
-    std::vector<std::complex<double>> a(n);
-    for (size_t i = 0; i < n && i < mono.size(); i++)
-        a[i] = mono[i];
-    fft(a);
-    double weighted = 0.0, total = 0.0;
-    for (size_t b = 1; b < n / 2; b++) {
-        weighted += std::norm(a[b]) * (double)b * g_rate / (double)n;
-        total += std::norm(a[b]);
-    }
-    *centroid = total > 0.0 ? weighted / total : 0.0;
-    const size_t step = (size_t)(0.01 * g_rate);
-    std::vector<double> levels;
-    for (size_t i = 0; i + step <= mono.size(); i += step) {
-        double p = 0.0;
-        for (size_t k = i; k < i + step; k++)
-            p += (double)mono[k] * mono[k];
-        levels.push_back(p);
-    }
-    size_t top = 0;
-    for (size_t i = 0; i < levels.size(); i++)
-        if (levels[i] > levels[top])
-            top = i;
-    size_t end = top;
-    while (end < levels.size() && levels[end] > 0.01 * levels[top])
-        end++;
-    *decay = (double)(end - top) * 0.01;
-}
-
-// Partials 2 to 8 of the held note against the first, in dB (over 0.1 to
-// 0.6 s), for the sound designer's eye.
-std::string harmonicLevels(const std::vector<float>& mono, int key)
-{
-    const size_t start = (size_t)(0.1 * g_rate), length = (size_t)(0.5 * g_rate);
-    if (mono.size() < start + length)
-        return "";
-    std::vector<double> x(length);
-    for (size_t n = 0; n < length; n++)
-        x[n] = mono[start + n] * (0.5 - 0.5 * cos(2.0 * M_PI * (double)n / (double)(length - 1)));
-    const double f = 440.0 * pow(2.0, (key - 69) / 12.0);
-    auto partial = [&](int h) {
-        double best = 0.0;
-        for (int c = -30; c <= 30; c += 5)
-            best = std::max(best, magnitudeAt(x, h * f * pow(2.0, c / 1200.0)));
-        return best;
-    };
-    const double first = partial(1);
-    std::string out;
-    for (int h = 2; h <= 8; h++) {
-        char text[16];
-        snprintf(text, sizeof(text), " %+.0f", 20.0 * log10((partial(h) + 1e-12) / (first + 1e-12)));
-        out += text;
-    }
-    return out;
-}
-
-double distance(const std::vector<double>& a, const std::vector<double>& b)
-{
-    const size_t n = std::min(a.size(), b.size());
-    double sum = 0.0;
-    for (size_t i = 0; i < n; i++)
-        sum += std::fabs(a[i] - b[i]);
-    return n ? sum / (double)n : 0.0;
-}
 
 struct Result {
     std::string file, name;
     std::vector<std::string> faults;
+    std::vector<std::string> details; // for --verbose
     std::vector<double> sound;
-    double cents = NAN;
-    double centroid = 0.0, decay = 0.0; // of the held note: Hz, and seconds to 20 dB below its peak level
-    std::string harmonics;              // of the held note: partials 2..8 in dB against the first
-    float peak = 0.f;
-    double rms[kPhrases] = {};
+    bool pitched = false;
+    double worstCents = NAN;
+    double centroid = 0.0, decay = 0.0;
+    std::string harmonics;
+    double loudDb = -120.0, eightDb = -120.0, demoDb = NAN;
+    double heldDb = -120.0, spanDb = 0.0;
 };
 
 const Category* categoryOf(const char* name)
@@ -338,109 +135,316 @@ const Category* categoryOf(const char* name)
 
 std::string baseName(const std::string& file)
 {
-    const size_t dot = file.rfind('.');
-    return file.substr(0, dot);
+    return file.substr(0, file.rfind('.'));
 }
 
-// A held note that replaces every category's own (0: none), for tuning.
-int g_heldNote = 0;
-
-Result check(const std::string& plugin, const std::string& folder, const std::string& file)
+std::string format(const char* pattern, double a, double b = 0.0)
 {
-    Result r;
-    r.file = file;
-    const std::string path = folder + "/" + file;
-    const PresetFile::Content content = PresetFile::read(path.c_str());
-    if (content.error != PresetFile::Error::None) {
-        r.faults.push_back(content.messageCaption + ": " + content.messageText);
-        return r;
-    }
-    r.name = content.name;
-    if (content.valueCount != ParamIds::kHostCount)
-        r.faults.push_back("gives " + std::to_string(content.valueCount) + " values, not 178");
-    if (r.name != baseName(file))
-        r.faults.push_back("is named \"" + r.name + "\" inside");
-    if (r.name.size() > PresetFile::kMaxNameChars)
-        r.faults.push_back("has a name longer than 22 characters");
-    const Category* found = categoryOf(r.name.c_str());
-    if (!found) {
-        r.faults.push_back("has no known category prefix");
-        return r;
-    }
-    Category chosen = *found;
-    if (g_heldNote)
-        chosen.heldNote = g_heldNote;
-    const Category* category = &chosen;
+    char text[160];
+    snprintf(text, sizeof text, pattern, a, b);
+    return text;
+}
 
-    std::string error;
-    auto host = PluginHost::load(plugin, &error);
-    if (!host) {
-        r.faults.push_back(error);
-        return r;
+// Plays one preset: every render starts from a freshly loaded plug-in with
+// the preset in its current program, and the settings given on top.
+class Player {
+public:
+    Player(const Options& options, const std::string& path) : options(options), path(path) {}
+
+    bool play(const MidiFile& file, Render* out, std::string* error,
+              const std::vector<std::pair<int, float>>& settings = {}) const
+    {
+        auto host = PluginHost::load(options.plugin, error);
+        if (!host)
+            return false;
+        host->open();
+        host->setSampleRate((float)options.rate);
+        host->setBlockSize(512);
+        if (!loadPresetFile(*host, path, error))
+            return false;
+        for (const auto& s : settings)
+            host->setParameter(s.first, s.second);
+        RenderOptions render;
+        render.sampleRate = options.rate;
+        render.tailSeconds = 1.0;
+        StereoSink sink(out);
+        return renderMidi(*host, file, render, sink, &out->stats, error);
     }
-    host->open();
-    host->setSampleRate((float)g_rate);
-    host->setBlockSize(512);
-    if (!loadPresetFile(*host, path, &error)) {
-        r.faults.push_back(error);
-        return r;
-    }
-    RenderOptions options;
-    options.sampleRate = g_rate;
-    options.tailSeconds = 1.0;
-    for (int k = 0; k < kPhrases; k++) {
-        MonoSink sink;
-        RenderStats stats;
-        if (!renderMidi(*host, midiOf(phrase((PhraseKind)k, category->heldNote)), options, sink, &stats, &error)) {
-            r.faults.push_back(error);
+
+private:
+    const Options& options;
+    std::string path;
+};
+
+class Checker {
+public:
+    Checker(const Options& options, const MidiFile* demo) : options(options), demo(demo) {}
+
+    Result check(const std::string& file) const
+    {
+        Result r;
+        r.file = file;
+        const std::string path = options.folder + "/" + file;
+        const PresetFile::Content content = PresetFile::read(path.c_str());
+        if (content.error != PresetFile::Error::None) {
+            r.faults.push_back(content.messageCaption + ": " + content.messageText);
             return r;
         }
-        r.peak = std::max(r.peak, stats.peak);
-        r.rms[k] = stats.rms;
-        if (stats.nanCount || stats.infCount)
-            r.faults.push_back(std::string(kPhraseNames[k]) + ": samples that are not numbers");
-        if (stats.peak >= kFullScale)
-            r.faults.push_back(std::string(kPhraseNames[k]) + ": peak at full scale");
-        if (stats.rms < kSilentRms)
-            r.faults.push_back(std::string(kPhraseNames[k]) + ": silent");
-        if (k == kHeld) {
-            describe(sink.mono, &r.centroid, &r.decay);
-            r.harmonics = harmonicLevels(sink.mono, category->heldNote);
+        r.name = content.name;
+        if (content.valueCount != ParamIds::kHostCount)
+            r.faults.push_back("gives " + std::to_string(content.valueCount) + " values, not 178");
+        if (r.name != baseName(file))
+            r.faults.push_back("is named \"" + r.name + "\" inside");
+        if (r.name.size() > PresetFile::kMaxNameChars)
+            r.faults.push_back("has a name longer than 22 characters");
+        const Category* found = categoryOf(r.name.c_str());
+        if (!found) {
+            r.faults.push_back("has no known category prefix");
+            return r;
         }
-        const std::vector<double> f = features(sink.mono);
-        r.sound.insert(r.sound.end(), f.begin(), f.end());
-        if (k == kHeld && category->pitched) {
-            if (!measureCents(sink.mono, 0.3, 1.0, category->heldNote, &r.cents))
-                r.faults.push_back("held note: no pitch found");
-            else if (std::fabs(r.cents) > kMaxCents)
-                r.faults.push_back("held note: out of tune");
+        Category category = *found;
+        if (options.heldNote)
+            category.heldNote = options.heldNote;
+        r.pitched = category.pitched;
+        const bool plucks = content.values[ParamIds::kStringGain] > 0.f && content.values[ParamIds::kPluckGain] > 0.f;
+        Session s{Player(options, path), r, plucks ? kPluckGuardSeconds : 0.0};
+
+        categoryPhrases(s, category);
+        loudChords(s);
+        if (demo)
+            demoPhrase(s);
+        velocities(s);
+        if (category.pitched) {
+            const bool both = content.values[ParamIds::kStringGain] > 0.f && content.values[ParamIds::kHornGain] > 0.f;
+            tuning(s, category, both);
+            if (both)
+                partsInTune(s);
+        }
+        return r;
+    }
+
+private:
+    struct Session {
+        Player player;
+        Result& r;
+        double guard;
+    };
+
+    // Renders a phrase; false (with the fault noted) when it cannot, or
+    // when it gives samples that are not numbers.
+    bool render(Session& s, const std::string& what, const MidiFile& file, Render* out,
+                const std::vector<std::pair<int, float>>& settings = {}) const
+    {
+        std::string error;
+        if (!s.player.play(file, out, &error, settings)) {
+            s.r.faults.push_back(what + ": " + error);
+            return false;
+        }
+        if (out->stats.nanCount || out->stats.infCount) {
+            s.r.faults.push_back(what + ": samples that are not numbers");
+            return false;
+        }
+        return true;
+    }
+
+    void ceiling(Session& s, const std::string& what, const Render& out, double limitDb) const
+    {
+        if (out.peakDb() >= limitDb)
+            s.r.faults.push_back(what + format(": peak %+.1f dBFS", out.peakDb()));
+    }
+
+    void clean(Session& s, const std::string& what, const MidiFile& file, const Render& out, bool dc) const
+    {
+        const std::vector<double> starts = Phrases::noteStarts(file);
+        for (const std::vector<float>* channel : {&out.left, &out.right}) {
+            const auto spikes = Analysis::findSpikes(*channel, options.rate, starts, s.guard);
+            if (!spikes.empty()) {
+                s.r.faults.push_back(what + format(": %.0f spikes or clicks, the first at %.3f s", (double)spikes.size(),
+                                                   spikes[0].seconds));
+                return;
+            }
+            const double m = Analysis::mean(*channel);
+            if (dc && std::fabs(m) >= kMaxDc) {
+                s.r.faults.push_back(what + format(": DC (mean %.1e)", m));
+                return;
+            }
         }
     }
-    return r;
+
+    void categoryPhrases(Session& s, const Category& c) const
+    {
+        const std::vector<Note> phrases[] = {Phrases::held(c.heldNote, 100, 2.0), Phrases::chord(c.heldNote, 90),
+                                             Phrases::melody(c.heldNote)};
+        const char* const names[] = {"held note", "chord", "melody"};
+        for (int k = 0; k < 3; k++) {
+            const MidiFile file = Phrases::midiOf(phrases[k]);
+            Render out;
+            if (!render(s, names[k], file, &out))
+                return;
+            ceiling(s, names[k], out, kPhraseCeilingDb);
+            if (20.0 * log10(out.stats.rms + 1e-12) < kSilentDb)
+                s.r.faults.push_back(std::string(names[k]) + ": silent");
+            if (k == 0) {
+                Analysis::describe(out.mono, options.rate, &s.r.centroid, &s.r.decay);
+                s.r.harmonics = Analysis::harmonicLevels(out.mono, options.rate, c.heldNote);
+            }
+            if (k == 2)
+                clean(s, names[k], file, out, false);
+            const std::vector<double> f = Analysis::features(out.mono, options.rate);
+            s.r.sound.insert(s.r.sound.end(), f.begin(), f.end());
+        }
+    }
+
+    void loudChords(Session& s) const
+    {
+        const MidiFile four = Phrases::midiOf(Phrases::loudChord());
+        Render out;
+        if (render(s, "C3 C4 E4 G4 at 127", four, &out)) {
+            s.r.loudDb = out.peakDb();
+            ceiling(s, "C3 C4 E4 G4 at 127", out, kPhraseCeilingDb);
+            clean(s, "C3 C4 E4 G4 at 127", four, out, false);
+        }
+        Render eight;
+        if (render(s, "8 notes at 127", Phrases::midiOf(Phrases::eightNoteChord()), &eight)) {
+            s.r.eightDb = eight.peakDb();
+            ceiling(s, "8 notes at 127", eight, kEightNoteCeilingDb);
+        }
+    }
+
+    void demoPhrase(Session& s) const
+    {
+        Render out;
+        if (!render(s, "demo", *demo, &out))
+            return;
+        s.r.demoDb = out.peakDb();
+        ceiling(s, "demo", out, kPhraseCeilingDb);
+        clean(s, "demo", *demo, out, true);
+    }
+
+    void velocities(Session& s) const
+    {
+        double levels[3] = {};
+        const int velocity[3] = {64, 100, 127};
+        for (int i = 0; i < 3; i++) {
+            const MidiFile file = Phrases::midiOf(Phrases::held(kC4, velocity[i], 2.0));
+            Render out;
+            const std::string what = "C4 at " + std::to_string(velocity[i]);
+            if (!render(s, what, file, &out))
+                return;
+            levels[i] = Analysis::levelDb(out.mono, options.rate, 0.0, 1.5);
+            clean(s, what, file, out, false);
+        }
+        s.r.heldDb = levels[1];
+        s.r.spanDb = levels[2] - levels[0];
+        if (std::fabs(s.r.spanDb) > kMaxVelocitySpanDb)
+            s.r.faults.push_back(format("%.1f dB from velocity 64 to 127", s.r.spanDb));
+    }
+
+    // The pitch of a held note, or a fault.
+    bool pitchOf(Session& s, const std::string& what, int key, Analysis::Pitch* pitch,
+                 const std::vector<std::pair<int, float>>& settings = {}) const
+    {
+        Render out;
+        if (!render(s, what, Phrases::midiOf(Phrases::held(key, 100, 2.3)), &out, settings))
+            return false;
+        *pitch = Analysis::measurePitch(out.mono, options.rate, 0.3, 2.0, key);
+        s.r.details.push_back(what + format(": octave %+.0f, %+.1f cents", pitch->octave, pitch->cents)
+                              + format(", prominence %.1f", pitch->prominence));
+        return true;
+    }
+
+    void tuning(Session& s, const Category& c, bool bothParts) const
+    {
+        std::vector<int> keys(std::begin(kTuningCs), std::end(kTuningCs));
+        for (int key = c.lowest; key <= c.highest; key += options.everyKey ? 1 : 6)
+            keys.push_back(key);
+        for (int key = kTuningCs[0]; options.everyKey && key <= kTuningCs[4]; key++)
+            keys.push_back(key);
+        keys.push_back(c.highest);
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        double worst = 0.0;
+        for (int key : keys) {
+            const std::string what = "key " + std::to_string(key);
+            Analysis::Pitch p;
+            if (!pitchOf(s, what, key, &p))
+                return;
+            if (!p.found)
+                s.r.faults.push_back(what + ": no pitch found");
+            else if (p.octave != 0)
+                s.r.faults.push_back(what + format(": sounds %+.0f octaves from the key", p.octave));
+            else if (std::fabs(p.cents) > kMaxCents)
+                s.r.faults.push_back(what + format(": out of tune, %+.1f cents", p.cents));
+            if (p.found && std::fabs(p.cents) > std::fabs(worst))
+                worst = p.cents;
+            // Each part alone where the tuning tables reach, for the sound
+            // designer's tables.
+            if (options.everyKey && bothParts && key >= 69) {
+                Analysis::Pitch part;
+                pitchOf(s, "string " + std::to_string(key), key, &part, {{ParamIds::kHornGain, 0.f}});
+                pitchOf(s, "horn " + std::to_string(key), key, &part, {{ParamIds::kStringGain, 0.f}});
+            }
+        }
+        s.r.worstCents = worst;
+    }
+
+    // The string alone and the horn alone at C4: where both are pitched,
+    // they sound the same note.
+    void partsInTune(Session& s) const
+    {
+        Analysis::Pitch string, horn;
+        if (!pitchOf(s, "string alone", kC4, &string, {{ParamIds::kHornGain, 0.f}})
+            || !pitchOf(s, "horn alone", kC4, &horn, {{ParamIds::kStringGain, 0.f}}))
+            return;
+        if (!string.found || !horn.found || string.prominence < kPitchedProminence
+            || horn.prominence < kPitchedProminence)
+            return;
+        const double apart = 1200.0 * (horn.octave - string.octave) + horn.cents - string.cents;
+        if (std::fabs(apart) > kMaxCents)
+            s.r.faults.push_back(format("string and horn %.1f cents apart at C4", apart));
+    }
+
+    const Options& options;
+    const MidiFile* demo;
+};
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+bool parse(int argc, char** argv, Options* o)
 {
-    if (argc < 3) {
-        fputs("usage: tessarine-presetcheck PLUGIN.so FOLDER [--verbose] [--note KEY] [--rate HZ]\n", stderr);
-        return 2;
-    }
-    const std::string plugin = argv[1], folder = argv[2];
-    bool verbose = false;
+    if (argc < 3)
+        return false;
+    o->plugin = argv[1];
+    o->folder = argv[2];
     for (int i = 3; i < argc; i++) {
+        const bool more = i + 1 < argc;
         if (strcmp(argv[i], "--verbose") == 0)
-            verbose = true;
-        else if (strcmp(argv[i], "--note") == 0 && i + 1 < argc)
-            g_heldNote = atoi(argv[++i]);
-        else if (strcmp(argv[i], "--rate") == 0 && i + 1 < argc)
-            g_rate = atof(argv[++i]);
+            o->verbose = true;
+        else if (strcmp(argv[i], "--note") == 0 && more)
+            o->heldNote = atoi(argv[++i]);
+        else if (strcmp(argv[i], "--rate") == 0 && more)
+            o->rate = atof(argv[++i]);
+        else if (strcmp(argv[i], "--demo") == 0 && more)
+            o->demo = argv[++i];
+        else if (strcmp(argv[i], "--every-key") == 0)
+            o->everyKey = true;
+        else if (strcmp(argv[i], "--jobs") == 0 && more)
+            o->jobs = atoi(argv[++i]);
+        else
+            return false;
     }
-    if (!(g_rate >= 8000.0 && g_rate <= 768000.0)) {
-        fprintf(stderr, "tessarine-presetcheck: the rate must lie between 8000 and 768000 Hz\n");
-        return 2;
-    }
+    return o->rate >= kMinRenderRate && o->rate <= kMaxRenderRate;
+}
+
+std::vector<std::string> presetFiles(const std::string& folder)
+{
     std::vector<std::string> files;
     if (DIR* dir = opendir(folder.c_str())) {
         while (struct dirent* e = readdir(dir)) {
@@ -451,21 +455,74 @@ int main(int argc, char** argv)
         closedir(dir);
     }
     std::sort(files.begin(), files.end());
+    return files;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parse(argc, argv, &options)) {
+        fputs("usage: tessarine-presetcheck PLUGIN.so FOLDER [--rate R] [--demo FILE.mid] [--jobs N] [--verbose] "
+              "[--note KEY] [--every-key]\n",
+              stderr);
+        return 2;
+    }
+    const std::vector<std::string> files = presetFiles(options.folder);
     if (files.empty()) {
-        fprintf(stderr, "tessarine-presetcheck: no preset files in %s\n", folder.c_str());
+        fprintf(stderr, "tessarine-presetcheck: no preset files in %s\n", options.folder.c_str());
         return 1;
     }
+    MidiFile demo;
+    if (!options.demo.empty()) {
+        std::string error;
+        if (!readMidiFile(options.demo, &demo, &error)) {
+            fprintf(stderr, "tessarine-presetcheck: %s: %s\n", options.demo.c_str(), error.c_str());
+            return 1;
+        }
+    }
 
-    std::vector<Result> results;
-    for (const std::string& f : files)
-        results.push_back(check(plugin, folder, f));
+    // The presets are checked side by side, each in plug-in instances of
+    // its own; the plug-in's first start (which installs its factory files
+    // into the home folder) comes before.
+    {
+        std::string error;
+        if (!PluginHost::load(options.plugin, &error)) {
+            fprintf(stderr, "tessarine-presetcheck: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    const Checker checker(options, options.demo.empty() ? nullptr : &demo);
+    std::vector<Result> results(files.size());
+    std::atomic<size_t> next{0};
+    const unsigned jobs = options.jobs > 0 ? (unsigned)options.jobs
+                                           : std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> workers;
+    for (unsigned j = 0; j < jobs; j++)
+        workers.emplace_back([&] {
+            for (size_t i; (i = next++) < files.size();)
+                results[i] = checker.check(files[i]);
+        });
+    for (std::thread& w : workers)
+        w.join();
+
+    std::vector<double> held;
+    for (const Result& r : results)
+        if (r.heldDb > -120.0)
+            held.push_back(r.heldDb);
+    const double middle = median(held);
+    for (Result& r : results)
+        if (r.heldDb > -120.0 && std::fabs(r.heldDb - middle) > kMaxFromMedianDb)
+            r.faults.push_back(format("held C4 at %.1f dB, %+.1f dB from the median", r.heldDb, r.heldDb - middle));
+
     for (size_t i = 0; i < results.size(); i++) {
         double nearest = INFINITY;
         size_t other = i;
         for (size_t j = 0; j < results.size(); j++) {
             if (j == i || results[i].sound.empty() || results[j].sound.empty())
                 continue;
-            const double d = distance(results[i].sound, results[j].sound);
+            const double d = Analysis::distance(results[i].sound, results[j].sound);
             if (d < nearest) {
                 nearest = d;
                 other = j;
@@ -473,26 +530,30 @@ int main(int argc, char** argv)
         }
         if (nearest < kMinDistanceDb)
             results[i].faults.push_back("sounds like " + results[other].name);
-        if (verbose && other != i)
-            printf("  %-22s nearest %-22s %.2f dB\n", results[i].name.c_str(), results[other].name.c_str(), nearest);
+        if (options.verbose && other != i)
+            results[i].details.push_back("nearest " + results[other].name + format(" %.2f dB", nearest));
     }
 
     int failed = 0;
+    printf("at %.0f Hz; held C4 at velocity 100: median %.1f dB\n", options.rate, middle);
+    printf("     %-22s %6s %6s %6s %6s %6s %6s\n", "", "4@127", "8@127", "demo", "C4@100", "64-127", "cents");
     for (const Result& r : results) {
         char cents[16] = "     -";
-        if (!std::isnan(r.cents))
-            snprintf(cents, sizeof(cents), "%+6.1f", r.cents);
-        printf("%-4s %-22s peak %6.1f dBFS  rms %6.1f %6.1f %6.1f dBFS  pitch %s cents\n",
-               r.faults.empty() ? "ok" : "FAIL", r.name.empty() ? r.file.c_str() : r.name.c_str(),
-               20.0 * log10(r.peak + 1e-12), decibels(r.rms[0] * r.rms[0]), decibels(r.rms[1] * r.rms[1]),
-               decibels(r.rms[2] * r.rms[2]), cents);
-        if (verbose)
+        if (!std::isnan(r.worstCents))
+            snprintf(cents, sizeof(cents), "%+6.1f", r.worstCents);
+        printf("%-4s %-22s %6.1f %6.1f %6.1f %6.1f %6.1f %s\n", r.faults.empty() ? "ok" : "FAIL",
+               r.name.empty() ? r.file.c_str() : r.name.c_str(), r.loudDb, r.eightDb, r.demoDb, r.heldDb,
+               r.spanDb, cents);
+        if (options.verbose) {
             printf("       centroid %.0f Hz, 20 dB down after %.2f s, partials 2..8:%s dB\n", r.centroid, r.decay,
                    r.harmonics.c_str());
+            for (const std::string& d : r.details)
+                printf("       %s\n", d.c_str());
+        }
         for (const std::string& f : r.faults)
             printf("       %s\n", f.c_str());
         failed += r.faults.empty() ? 0 : 1;
     }
-    printf("%zu presets at %.0f Hz, %d failed\n", results.size(), g_rate, failed);
+    printf("%zu presets, %d failed\n", results.size(), failed);
     return failed ? 1 : 0;
 }
