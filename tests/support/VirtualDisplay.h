@@ -44,8 +44,11 @@ public:
             const std::string fd = std::to_string(fds[1]);
             freopen("/dev/null", "w", stdout);
             freopen("/dev/null", "w", stderr);
+            // -noreset: by default the server resets when its last client
+            // goes, and a connection made during the reset (the next
+            // message box of a test) is refused.
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   (char*)nullptr);
+                   "-noreset", (char*)nullptr);
             _exit(127);
         }
         close(fds[1]);
