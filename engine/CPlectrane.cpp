@@ -148,6 +148,7 @@ void CPlectrane::setSampleRate(float rate)
     sampleRate = rate;
     for (CVoice& v : voices)
         v.initialize(2.0 * rate, voiceContext());
+    lanes.setRate(2.0 * rate);
     // A voice rated anew is free, with clear lines: no list may keep it and
     // no program switch has voice work left.
     programSwitchRequested.store(false, std::memory_order_relaxed);

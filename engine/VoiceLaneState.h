@@ -45,7 +45,7 @@ struct LaneState {
     V8i controlCounter[kGroups];
     // Horn.
     float* hornRing[kMaxLanes];
-    V8i hornWrite[kGroups], hornMask[kGroups];
+    V8i hornWrite[kGroups];
     V4d hornDelay[kGroups][2];
     V8f amPhase1[kGroups], amPhase2[kGroups], amStep[kGroups], am1Detune[kGroups], am2Detune[kGroups];
     V8f hornLpState[kGroups], hornLpCoef[kGroups];
@@ -56,7 +56,7 @@ struct LaneState {
     V8f lipBias[kGroups], lipKeyTrack[kGroups], hornLevel[kGroups];
     // String.
     float* stringRing[kMaxLanes];
-    V8i stringWrite[kGroups], stringMask[kGroups];
+    V8i stringWrite[kGroups];
     V4d stringDelay[kGroups][2];
     V8f stringLpState[kGroups], stringLpCoef[kGroups];
     V8i stringLpOn[kGroups], stringHpOn[kGroups];
@@ -83,6 +83,10 @@ struct LaneState {
     V8f noise[kGroups];
     // Written between the stages (per voice, in the voices' order).
     V8f wave0[kGroups], subOsc[kGroups];
+    // Whether every delay a group reads (horn, string, coupled) lies within
+    // the ring: then no read can land before the ring's first point, and
+    // the reads skip that case (the same bits).
+    bool delaysInRing[kGroups];
     // Rare events a stage found, one bit each (see kFix*), per lane.
     V8i fixA[kGroups], fixB[kGroups];
     // The outputs of the tick.
@@ -123,6 +127,7 @@ struct LaneTick {
     float lfo1ToNoiseHorn, lfo1ToAm2, lfo1ToLips, lfo1ToLfo2, env1ToLfo2;
     float lfo2ToNoiseString, lfo2ToLipsA, lfo2ToStringGain, lfo2ToXm2;
     float env1ToXm2, env1ToXm1, env1ToAm2, stringLp, stringHp, stringXm;
+    int32_t ringMask;      // every ring's size minus 1 (one size per rate)
     int32_t runTick;       // the tick's index in its run
     uint32_t noiseState;   // the shared noise generator at the tick's start
 };

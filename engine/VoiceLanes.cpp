@@ -64,8 +64,43 @@ bool VoiceLanes::renders(const Params& p)
     return !isLegato(p);
 }
 
+void VoiceLanes::setRate(double voiceRate)
+{
+    const size_t n = (size_t)CubicDelay::sizeFor(voiceRate);
+    if (scratchHorn.size() != n) {
+        std::vector<float>(n, 0.f).swap(scratchHorn);
+        std::vector<float>(n, 0.f).swap(scratchString);
+    }
+}
+
+// Whether every line of the voices has the dead lanes' ring size.
+bool VoiceLanes::ringsFit(CVoice* const* voices, int32_t count) const
+{
+    const int32_t size = (int32_t)scratchHorn.size();
+    for (int32_t k = 0; k < count; k++)
+        if (voices[k]->hornLine.size() != size || voices[k]->stringLine.size() != size)
+            return false;
+    return true;
+}
+
+// Whether group g reads every line within its ring (see delaysInRing).
+// A delay that is not a number is not within it.
+void VoiceLanes::checkDelays(int g)
+{
+    const double size = (double)(tk.ringMask + 1);
+    bool in = true;
+    for (int h = 0; h < 2; h++)
+        for (int q = 0; q < 4; q++) {
+            const double hd = st.hornDelay[g][h][q], sd = st.stringDelay[g][h][q];
+            const double cd = st.coupleDelay[g][4 * h + q];
+            in = in && hd >= 0.0 && hd <= size && sd >= 0.0 && sd <= size && cd >= 0.0 && cd <= size;
+        }
+    st.delaysInRing[g] = in;
+}
+
 void VoiceLanes::gather(CVoice* const* voices, int32_t count)
 {
+    tk.ringMask = (int32_t)scratchHorn.size() - 1;
     live = count;
     groups = (count + 7) / 8;
     // The voices share one rate, and with it the DC trackers' factors.
@@ -74,9 +109,8 @@ void VoiceLanes::gather(CVoice* const* voices, int32_t count)
     // Dead lanes of the last group start from zeros and use scratch rings.
     for (int32_t k = count; k < groups * 8; k++) {
         lane[k] = nullptr;
-        st.hornRing[k] = scratchHorn;
-        st.stringRing[k] = scratchString;
-        LANE(hornMask, k) = LANE(stringMask, k) = CubicDelay::kMask;
+        st.hornRing[k] = scratchHorn.data();
+        st.stringRing[k] = scratchString.data();
     }
     if (count % 8) {
         const int g = groups - 1;
@@ -145,7 +179,6 @@ void VoiceLanes::gather(CVoice* const* voices, int32_t count)
         LANE(controlCounter, k) = (int32_t)v.controlCounter;
         st.hornRing[k] = v.hornLine.buffer.data();
         LANE(hornWrite, k) = v.hornLine.writeIndex;
-        LANE(hornMask, k) = v.hornLine.mask;
         DLANE(hornDelay, k) = v.hornLine.delay;
         LANE(amPhase1, k) = v.amPhase1;
         LANE(amPhase2, k) = v.amPhase2;
@@ -165,7 +198,6 @@ void VoiceLanes::gather(CVoice* const* voices, int32_t count)
         LANE(hornLevel, k) = v.hornLevel;
         st.stringRing[k] = v.stringLine.buffer.data();
         LANE(stringWrite, k) = v.stringLine.writeIndex;
-        LANE(stringMask, k) = v.stringLine.mask;
         DLANE(stringDelay, k) = v.stringLine.delay;
         LANE(stringLpState, k) = v.stringLpState;
         LANE(stringLpCoef, k) = v.stringLpCoef;
@@ -216,6 +248,8 @@ void VoiceLanes::gather(CVoice* const* voices, int32_t count)
             noiseAdd = add;
         }
     }
+    for (int g = 0; g < groups; g++)
+        checkDelays(g);
     renewNextSegmentEnd();
 }
 
@@ -390,6 +424,7 @@ void VoiceLanes::passBetweenStages()
         }
     }
     const bool perVoice = tk.sineWave || tk.subOsc;
+    uint32_t delaysMoved = 0; // one bit per group
     for (int32_t k = 0; k < live; k++) {
         if (!perVoice && (k & 7) == 0 && !anyLane(st.fixA[k >> 3])) {
             k += 7;
@@ -409,6 +444,7 @@ void VoiceLanes::passBetweenStages()
                 DLANE(hornDelay, k) = v.hornLine.delay;
                 DLANE(stringDelay, k) = v.stringLine.delay;
                 LANE(coupleDelay, k) = v.coupleDelay;
+                delaysMoved |= 1u << (k >> 3);
                 LANE(allpassCoef, k) = v.allpassCoef;
                 LANE(stringHpOn, k) = v.stringHpOn ? -1 : 0;
                 const float nfc[5] = {v.noiseFilter.getB0(), v.noiseFilter.getB1(), v.noiseFilter.getB2(),
@@ -434,6 +470,9 @@ void VoiceLanes::passBetweenStages()
                 v.subOscCounter = 0;
         }
     }
+    for (int g = 0; delaysMoved; g++, delaysMoved >>= 1)
+        if (delaysMoved & 1u)
+            checkDelays(g);
 }
 
 // After the stages: the sums in the voices' order, pluck segment ends,
@@ -526,7 +565,9 @@ int32_t VoiceLanes::render(CVoice* const* voices, int32_t count, float* strings,
     // after the lanes, in the list's order, when a group of their own would
     // cost more than they do.
     const int32_t rest = n % LaneState::kWidth;
-    const int32_t inLanes = rest && !restPays(rest) ? n - rest : n;
+    int32_t inLanes = rest && !restPays(rest) ? n - rest : n;
+    if (!ringsFit(sounding, inLanes))
+        inLanes = 0;
     CVoice* const* alone = sounding + inLanes;
     const int32_t aloneCount = n - inLanes;
     if (inLanes > 0)

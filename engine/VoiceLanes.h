@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "CubicDelay.h"
 #include "VoiceLaneState.h"
@@ -56,6 +57,12 @@ public:
     // the other after the lanes. The patch-wide values are read once per call.
     int32_t render(CVoice* const* voices, int32_t count, float* strings, float* horns, int32_t ticks, uint32_t& flagsOr);
 
+    // Sizes the rings of the dead lanes for the voices' rate, as the voices'
+    // own lines are sized (set-up, never on the audio thread). The lanes
+    // read every ring with one mask: voices whose lines have another size
+    // are rendered one after the other.
+    void setRate(double voiceRate);
+
 private:
     // When a segment of an envelope or of the pluck runs out: its count at
     // the start of run tick `from` is `count`, so the step of tick
@@ -72,6 +79,8 @@ private:
     };
 
     void gather(CVoice* const* voices, int32_t count);
+    bool ringsFit(CVoice* const* voices, int32_t count) const;
+    void checkDelays(int g);
     void scatter();
     void setTick(const Params& p);
     void passBetweenStages();
@@ -89,7 +98,8 @@ private:
     int64_t pluckRemaining[LaneState::kMaxLanes] = {}; // at the start of the run
     int64_t nextSegmentEnd = 0;  // the earliest end of the clocks
     uint32_t noiseMul = 1u, noiseAdd = 0u; // the generator's step over all lanes
-    // Dead lanes of the last group read and write these.
-    float scratchHorn[CubicDelay::kSize] = {};
-    float scratchString[CubicDelay::kSize] = {};
+    // Dead lanes of the last group read and write these, of the voices'
+    // ring size.
+    std::vector<float> scratchHorn = std::vector<float>(CubicDelay::kSize, 0.f);
+    std::vector<float> scratchString = std::vector<float>(CubicDelay::kSize, 0.f);
 };

@@ -97,14 +97,16 @@ std::vector<uint32_t> bitsOf(const std::vector<float>& v)
 }
 
 // Both sums of every tick, each tick's voices rendered one after the other
-// or by the lanes in runs between the events.
+// or by the lanes in runs between the events. The lanes are set for the
+// voices' rate unless another host rate is given.
 std::vector<uint32_t> renderChord(const std::function<void(VoiceRig&)>& patch, float rate, bool lanes,
-                                  std::vector<float>* ends)
+                                  std::vector<float>* ends, float lanesRate = 0.f)
 {
     Chord c(rate);
     patch(c.rig);
     std::vector<float> s(kTicks, 0.f), h(kTicks, 0.f);
     VoiceLanes renderer;
+    renderer.setRate(2.0 * (lanesRate > 0.f ? lanesRate : rate));
     for (int32_t t = 0; t < kTicks;) {
         c.events(t);
         if (c.listed.empty()) {
@@ -221,6 +223,23 @@ TEST(VoiceLanes, RenderTheBitsOfTheVoicesOneAfterTheOther)
                 << c.name << " " << set << ": voice state after the phrase";
         }
         VoiceLanes::useIsa(VoiceLanes::Isa::kAuto);
+    }
+}
+
+// Lanes set for another rate than the voices' (their rings of another size)
+// render the voices one after the other: the same bits, no read or write
+// beyond a ring.
+TEST(VoiceLanes, LanesSetForAnotherRateKeepTheBits)
+{
+    const struct {
+        float voices, lanes;
+    } kRates[] = {{192000.f, 44100.f}, {44100.f, 192000.f}};
+    for (const auto& r : kRates) {
+        std::vector<float> scalarEnds, laneEnds;
+        const std::vector<uint32_t> expected = renderChord(hornSounding, r.voices, false, &scalarEnds);
+        EXPECT_EQ(expected, renderChord(hornSounding, r.voices, true, &laneEnds, r.lanes))
+            << "voices at " << r.voices << " Hz, lanes at " << r.lanes << " Hz";
+        EXPECT_EQ(scalarEnds, laneEnds);
     }
 }
 
