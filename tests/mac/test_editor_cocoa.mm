@@ -338,7 +338,14 @@ TEST_F(CocoaEditor, ThePresetMenuChoosesAProgram)
     std::string chosen;
     ASSERT_TRUE(host->programNameIndexed(host->getProgram(), &chosen));
     EXPECT_EQ(chosen.substr(0, 4), "BAS ");
-    EXPECT_EQ(host->getProgram(), 2) << "after the two AMP programs";
+    // The category's first entry is the bank's first BAS program.
+    int32_t firstBas = -1;
+    for (int32_t p = 0; p < host->effect()->numPrograms && firstBas < 0; p++) {
+        std::string n;
+        if (host->programNameIndexed(p, &n) && n.compare(0, 4, "BAS ") == 0)
+            firstBas = p;
+    }
+    EXPECT_EQ(host->getProgram(), firstBas);
     host->closeEditor();
 }
 
