@@ -7,6 +7,7 @@
 #include "MacEditionBundle.h"
 #include "ParamId.h"
 #include "PluginHost.h"
+#include "support/DragAutomation.h"
 #include "support/EditorPictures.h"
 
 #import <AppKit/AppKit.h>
@@ -226,12 +227,7 @@ TEST_F(CocoaEditor, ADraggedKnobAutomatesItsParameter)
     window->post(NSLeftMouseUp, x + 20, y - 40);
     window->idle(*host, 4);
     host->closeEditor();
-    const HostState seen = host->snapshotState();
-    ASSERT_FALSE(seen.automation.empty());
-    for (const AutomationRecord& r : seen.automation)
-        EXPECT_EQ(r.index, ParamIds::kLfo1Rate);
-    EXPECT_GT(seen.automation.back().value, 0.1f);
-    EXPECT_FLOAT_EQ(host->getParameter(ParamIds::kLfo1Rate), seen.automation.back().value);
+    expectDragAutomated(*host, ParamIds::kLfo1Rate);
 }
 
 // The skin selector, clicked while the editor is open, stores the next

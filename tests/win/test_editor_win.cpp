@@ -26,6 +26,7 @@
 #include "PresetFile.h"
 #include "StartedPlugin.h"
 #include "WinCalls.h"
+#include "support/DragAutomation.h"
 #include "support/EditorPictures.h"
 #include "WinFiles.h"
 #include "win32/Gdiplus.h"
@@ -350,12 +351,7 @@ TEST_F(WindowsEditor, ADraggedKnobAutomatesItsParameter)
     SendMessageW(editor, WM_LBUTTONUP, 0, MAKELPARAM(x + 20, y - 40));
     idle(*host, window, 3);
     host->closeEditor();
-    const HostState seen = host->snapshotState();
-    ASSERT_FALSE(seen.automation.empty());
-    for (const AutomationRecord& r : seen.automation)
-        EXPECT_EQ(r.index, ParamIds::kLfo1Rate);
-    EXPECT_GT(seen.automation.back().value, 0.1f);
-    EXPECT_FLOAT_EQ(host->getParameter(ParamIds::kLfo1Rate), seen.automation.back().value);
+    expectDragAutomated(*host, ParamIds::kLfo1Rate);
 }
 
 // The skin selector, clicked while the editor is open, stores the next
