@@ -59,12 +59,15 @@ public:
     void setDefault();
 
     // One host sample; returns the output pair, valid until the next call.
-    const float* tick(float L, float R) { return tick(L, R, draw()); }
+    const float* tick(float L, float R)
+    {
+        const float u = draw();
+        return tickWith(L, R, u, nextLfo());
+    }
     // The tick's uniform draw, in [-0.5, 0.5) (0 without a generator): a
     // caller that runs the chorus behind other users of the generator takes
     // the draws in their order first and hands each to its tick.
     float draw() { return rng ? (float)(rng->unit() - 0.5) : 0.f; }
-    const float* tick(float L, float R, float u) { return tickWith(L, R, u, nextLfo()); }
     void tick(float L, float R, float& left, float& right)
     {
         const float* out = tick(L, R);

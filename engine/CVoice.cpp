@@ -262,13 +262,14 @@ void CVoice::setNoteValues(int n, float vel)
     cutoff = cutoff < 10.0 ? 10.0 : (cutoff > 20000.0 ? 20000.0 : cutoff);
     if (!std::isfinite(cutoff))
         cutoff = 20000.0;
-    const double tunedRate = ratec > RateHeld::kVoiceRate ? RateHeld::kVoiceRate : (double)ratec;
+    constexpr double kHeldFrom = RateHeld::kHornLowpassVoiceRate;
+    const double tunedRate = ratec > kHeldFrom ? kHeldFrom : (double)ratec;
     double w = cutoff / tunedRate;
     double c = 17.076923 * pow(w, 5) - 41.47669 * pow(w, 4) + 40.74493 * pow(w, 3)
         - 21.503861 * w * w + 6.3398526 * w - 1.0000809;
     c = c < -0.9999999 ? -0.9999999 : (c > 0.0 ? 0.0 : c);
-    if (ratec > RateHeld::kVoiceRate) {
-        c = -RateHeld::pole(-c, ratec, RateHeld::kVoiceRate);
+    if (ratec > kHeldFrom) {
+        c = -RateHeld::pole(-c, ratec, kHeldFrom);
         c = c < -0.9999999 ? -0.9999999 : c;
     }
     hornLpCoef = (float)c;

@@ -24,9 +24,9 @@ namespace RateHeld {
 constexpr double kTunedHostRate = 44100.0;
 constexpr double kTunedVoiceRate = 2.0 * kTunedHostRate;
 
-// The highest rates the horn low-pass is used as tuned at.
-constexpr double kHostRate = 192000.0;
-constexpr double kVoiceRate = 2.0 * kHostRate;
+// The highest voice rate the horn low-pass is used as tuned at (a host
+// rate of 192 kHz).
+constexpr double kHornLowpassVoiceRate = 2.0 * 192000.0;
 
 // The factor tuned rate / rate above the tuned rate, else 1.
 inline double ratio(double rate, double tunedRate)

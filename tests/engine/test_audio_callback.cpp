@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "EngineFixture.h"
+#include "ParamId.h"
 #include "RateHeld.h"
 #include "softClip.h"
 
@@ -315,9 +316,11 @@ TEST_F(AudioCallback, EngineIdlesAfterALegatoNoteHasDied)
 // to and past the sample where the reverb falls quiet and the engine idles.
 TEST_F(AudioCallback, FallingIdleInsideABlockRendersAsInSingleFrames)
 {
-    const std::pair<int, float> patch[] = {{7, 0.5f},  {8, 0.3f},  {9, 0.3f}, {10, 0.8f}, {33, 0.7f}, {59, 0.8f},
-                                           {35, 0.6f}, {45, 0.6f}, {57, 1.f}, {53, 1.f},  {86, 1.f},  {48, 0.1f},
-                                           {49, 0.f},  {43, 0.f}};
+    using namespace ParamIds;
+    const std::pair<int, float> patch[] = {
+        {kPluckSymm, 0.5f}, {kPluckWidth, 0.3f}, {kPluckFloor, 0.3f}, {kPluckGain, 0.8f}, {kStringGain, 0.7f},
+        {kMasterGain, 0.8f}, {kStringFx, 0.6f},  {kHornFx, 0.6f},     {kFxOn, 1.f},       {kEqOn, 1.f},
+        {kEqAb, 1.f},        {kEnvD, 0.1f},      {kEnvS, 0.f},        {kHornGain, 0.f}};
     constexpr int32_t kBlock = 512;
     struct Tail {
         std::vector<float> out;
