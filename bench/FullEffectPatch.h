@@ -6,18 +6,21 @@
 
 #include <utility>
 
+#include "ParamId.h"
 #include "ParamTable.h"
 
 template <typename Target>
 void setFullEffectPatch(Target& target)
 {
-    for (int id = 0; id < 178; id++)
+    for (int id = 0; id < ParamIds::kHostCount; id++)
         if (paramHasDefault(id))
             target.setParameter(id, paramDefault(id));
-    static const std::pair<int, float> patch[] = {{7, 0.5f},  {8, 0.3f},  {9, 0.3f}, {10, 0.8f}, {33, 0.7f},
-                                                  {59, 0.8f}, {53, 1.f},  {57, 1.f}, {87, 1.f},  {177, 1.f},
-                                                  {86, 0.5f}, {50, 0.5f}, {49, 1.f}, {58, 1.f},
-                                                  {20, 1.f},  {19, 0.5f}, {21, 0.5f}, {37, 0.5f}, {16, 0.3f}};
+    using namespace ParamIds;
+    static const std::pair<int, float> patch[] = {
+        {kPluckSymm, 0.5f}, {kPluckWidth, 0.3f}, {kPluckFloor, 0.3f}, {kPluckGain, 0.8f}, {kStringGain, 0.7f},
+        {kMasterGain, 0.8f}, {kEqOn, 1.f}, {kFxOn, 1.f}, {kFxAb, 1.f}, {kOutputEqOn, 1.f}, {kEqAb, 0.5f},
+        {kEnvR, 0.5f}, {kEnvS, 1.f}, {kPoly, 1.f}, {kLipsPe, 1.f}, {kLipsResonance, 0.5f}, {kLipsBr, 0.5f},
+        {kHornBr, 0.5f}, {kNoiseHorn, 0.3f}};
     for (auto [id, v] : patch)
         target.setParameter(id, v);
 }

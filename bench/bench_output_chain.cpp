@@ -72,10 +72,18 @@ void BM_Chorus(benchmark::State& state)
     chorus->updateSampleRate(44100);
     chorus->setDefault();
     const std::vector<float> x = testSignal();
+    // As the chain runs it: the draws and the LFO of a chunk first.
+    constexpr int kChunk = 64;
+    float draws[kChunk], lfo[kChunk];
     const float* out = nullptr;
     for (auto _ : state) {
-        for (int i = 0; i < kBlock; i++)
-            out = chorus->tick(x[i], -x[i]);
+        for (int first = 0; first < kBlock; first += kChunk) {
+            for (int i = 0; i < kChunk; i++)
+                draws[i] = chorus->draw();
+            chorus->lfoAhead(lfo, kChunk);
+            for (int i = 0; i < kChunk; i++)
+                out = chorus->tickWith(x[first + i], -x[first + i], draws[i], lfo[i]);
+        }
         benchmark::DoNotOptimize(out[0]);
     }
     perSample(state);

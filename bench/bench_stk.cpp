@@ -69,32 +69,36 @@ void BM_StkVoices(benchmark::State& state)
 }
 
 // The anchor's instruments and effects for one host rate and voice count.
-// STK keeps one global rate: everything is made at the voice rate, and the
-// effects are ticked at the host rate (their cost per tick does not depend
-// on the rate they were tuned for). Each set is made once per process and
-// kept: made anew for every trial of the benchmark library, the sets made
-// the process grow by gigabytes over a run.
+// STK keeps one global rate: the instruments are made at the voice rate,
+// the effects at the host rate, each told to ignore later changes. Each set
+// is made once per process and kept: made anew for every trial of the
+// benchmark library, the sets made the process grow by gigabytes over a
+// run.
 struct Anchor {
-    stk::FreeVerb reverb;
-    stk::Chorus chorus;
     std::vector<std::unique_ptr<stk::StifKarp>> strings;
     std::vector<std::unique_ptr<stk::Brass>> horns;
+    std::unique_ptr<stk::FreeVerb> reverb;
+    std::unique_ptr<stk::Chorus> chorus;
 
-    explicit Anchor(int voices)
+    Anchor(double rate, int voices)
     {
-        reverb.setEffectMix(0.5);
-        chorus.setEffectMix(0.5);
+        stk::Stk::setSampleRate(2.0 * rate);
         startVoices(voices, strings, horns);
+        stk::Stk::setSampleRate(rate);
+        reverb = std::make_unique<stk::FreeVerb>();
+        chorus = std::make_unique<stk::Chorus>();
+        reverb->ignoreSampleRateChange();
+        chorus->ignoreSampleRateChange();
+        reverb->setEffectMix(0.5);
+        chorus->setEffectMix(0.5);
     }
 
     static Anchor& of(double rate, int voices)
     {
         static std::map<std::pair<double, int>, std::unique_ptr<Anchor>> made;
         std::unique_ptr<Anchor>& a = made[{rate, voices}];
-        if (!a) {
-            stk::Stk::setSampleRate(2.0 * rate);
-            a = std::make_unique<Anchor>(voices);
-        }
+        if (!a)
+            a = std::make_unique<Anchor>(rate, voices);
         return *a;
     }
 };
@@ -119,9 +123,9 @@ void BM_StkAnchor(benchmark::State& state)
             }
             // The sum through the chorus, its stereo output through the
             // reverb.
-            const double c = a.chorus.tick(sum);
-            l += a.reverb.tick(c, a.chorus.lastOut(1));
-            r += a.reverb.lastOut(1);
+            const double c = a.chorus->tick(sum);
+            l += a.reverb->tick(c, a.chorus->lastOut(1));
+            r += a.reverb->lastOut(1);
         }
         benchmark::DoNotOptimize(l);
         benchmark::DoNotOptimize(r);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "BlockSines.h"
 #include "cubicRingRead.h"
 
 namespace {
@@ -93,24 +94,60 @@ void CDuskChorus::clear()
 
 float CDuskChorus::nextLfo()
 {
-    // A main sine at rate Hz, a 0.14 Hz wander of its phase offset and a
-    // 0.8 Hz (at rate 4) amplitude swing.
-    ChorusLfo& o = *lfo;
-    const float c = (float)o.counter;
-    const float phi = o.rate * c * o.phaseInc;
-    const float a = (float)std::sin((double)(o.phaseInc * c * 0.14f));
-    const float b = (float)std::sin((double)(o.rate * 0.05f * phi));
-    o.counter++;
-    if ((float)o.counter > o.period)
-        o.counter = (int64_t)((float)o.counter - o.period);
-    const float h = (a * 0.5f + 0.5f) * kTwoPi;
-    return (float)(0.5 * (std::sin((double)(phi * 0.33333f - h)) + std::sin((double)phi)) * (0.2f * b + 0.8f));
+    float value;
+    lfoAhead(&value, 1);
+    return value;
 }
 
 void CDuskChorus::lfoAhead(float* values, int32_t n)
 {
-    for (int32_t i = 0; i < n; i++)
-        values[i] = nextLfo();
+    for (int32_t first = 0; first < n; first += kLfoPiece) {
+        const int32_t m = n - first < kLfoPiece ? n - first : kLfoPiece;
+        lfoPiece(values + first, m);
+    }
+}
+
+void CDuskChorus::lfoPiece(float* values, int32_t m)
+{
+    // A main sine at rate Hz, a 0.14 Hz wander of its phase offset and a
+    // 0.8 Hz (at rate 4) amplitude swing. The arguments come from the
+    // counter alone; the sines of each stage are taken for the whole piece
+    // at once.
+    if (m <= 0)
+        return;
+    ChorusLfo& o = *lfo;
+    float phi[kLfoPiece];
+    double wander[kLfoPiece], swing[kLfoPiece], sinWander[kLfoPiece], sinSwing[kLfoPiece];
+    for (int32_t i = 0; i < m; i++) {
+        const float c = (float)o.counter;
+        phi[i] = o.rate * c * o.phaseInc;
+        wander[i] = (double)(o.phaseInc * c * 0.14f);
+        swing[i] = (double)(o.rate * 0.05f * phi[i]);
+        o.counter++;
+        if ((float)o.counter > o.period)
+            o.counter = (int64_t)((float)o.counter - o.period);
+    }
+    BlockSines::approximate(wander, sinWander, m);
+    BlockSines::approximate(swing, sinSwing, m);
+
+    float amplitude[kLfoPiece];
+    double offsetPhase[kLfoPiece], mainPhase[kLfoPiece], sinOffset[kLfoPiece], sinMain[kLfoPiece];
+    for (int32_t i = 0; i < m; i++) {
+        float a, b;
+        if (!BlockSines::roundsAlike(sinWander[i], a))
+            a = (float)std::sin(wander[i]);
+        if (!BlockSines::roundsAlike(sinSwing[i], b))
+            b = (float)std::sin(swing[i]);
+        const float h = (a * 0.5f + 0.5f) * kTwoPi;
+        offsetPhase[i] = (double)(phi[i] * 0.33333f - h);
+        mainPhase[i] = (double)phi[i];
+        amplitude[i] = 0.2f * b + 0.8f;
+    }
+    BlockSines::approximate(offsetPhase, sinOffset, m);
+    BlockSines::approximate(mainPhase, sinMain, m);
+    for (int32_t i = 0; i < m; i++)
+        if (!BlockSines::roundsAlike(0.5 * (sinOffset[i] + sinMain[i]) * amplitude[i], values[i]))
+            values[i] = (float)(0.5 * (std::sin(offsetPhase[i]) + std::sin(mainPhase[i])) * amplitude[i]);
 }
 
 const float* CDuskChorus::tickWith(float L, float R, float u, float w)

@@ -100,6 +100,9 @@ public:
 private:
     // Steps the LFO's counter; returns its value.
     float nextLfo();
+    // The LFO's next m values, m <= kLfoPiece.
+    static constexpr int32_t kLfoPiece = 64;
+    void lfoPiece(float* values, int32_t m);
 
     std::unique_ptr<ChorusLine> line0, line1, line2, line3;
     float delayScale = 2940.f;

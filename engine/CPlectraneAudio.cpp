@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "BlockSines.h"
 #include "CPlectrane.h"
 #include "OutputEqTargets.h"
 #include "OutputSaturation.h"
@@ -172,6 +173,23 @@ struct CPlectrane::BodyWobble {
         : step((float)(kTwoPi / rate) * 0.1743f), period(2.0 * rate / 0.1743), wholePeriod(floor(period))
     {
     }
+
+    // The wobble's gains of the next m samples (m <= kChainChunk), moving
+    // the counter on: their sines are taken for the whole chunk at once.
+    void ahead(int64_t& counter, float* gains, int32_t m) const
+    {
+        double angles[kChainChunk], sines[kChainChunk];
+        for (int32_t i = 0; i < m; i++) {
+            angles[i] = (double)(step * (float)counter);
+            counter++;
+            if ((double)counter > wholePeriod)
+                counter = (int64_t)floor((double)counter - period);
+        }
+        BlockSines::approximate(angles, sines, m);
+        for (int32_t i = 0; i < m; i++)
+            if (!BlockSines::roundsAlike(1.0 - 0.212366 * sines[i], gains[i]))
+                gains[i] = (float)(1.0 - 0.212366 * sin(angles[i]));
+    }
 };
 
 void CPlectrane::renderSlice(float** outputs, int32_t offset, int32_t n, int channels, bool lastSlice)
@@ -273,15 +291,11 @@ bool CPlectrane::renderChainChunk(const float* strings, const float* horns, int3
         // gain 1 or more and the taps leave the ring: held to 0..1.
         const float eq1 = clampToUnitRange(c[kEq1]), eq2 = clampToUnitRange(c[kEq2]);
         const float r = rateRatio;
+        float wobbleGains[kChainChunk];
+        if (wobbling)
+            wobble.ahead(bodyWobbleCounter, wobbleGains, m);
         for (int32_t i = 0; i < m; i++) {
-            float w = 1.f;
-            if (wobbling) {
-                const float angle = wobble.step * (float)bodyWobbleCounter;
-                w = (float)(1.0 - 0.212366 * sin((double)angle));
-                bodyWobbleCounter++;
-                if ((double)bodyWobbleCounter > wobble.wholePeriod)
-                    bodyWobbleCounter = (int64_t)floor((double)bodyWobbleCounter - wobble.period);
-            }
+            const float w = wobbling ? wobbleGains[i] : 1.f;
             const float e1 = eq1Smoother.smooth(eq1);
             const float e2 = eq2Smoother.smooth(eq2);
             const float mod = 2.f * w * e1;
