@@ -103,6 +103,7 @@ void VoiceLanes::gather(CVoice* const* voices, int32_t count)
     tk.ringMask = (int32_t)scratchHorn.size() - 1;
     live = count;
     groups = (count + 7) / 8;
+    laneCount = (count + 3) & ~3;
     // The voices share one rate, and with it the DC trackers' factors.
     tk.dcKeep = count > 0 ? voices[0]->dcTracker.keep : 0.997;
     tk.dcTake = count > 0 ? voices[0]->dcTracker.take : 0.003;
@@ -591,9 +592,9 @@ int32_t VoiceLanes::render(CVoice* const* voices, int32_t count, float* strings,
             runTick = t;
             tk.runTick = t;
             tk.noiseState = voices[0]->noise->getState();
-            stages.a(st, tk, groups);
+            stages.a(st, tk, laneCount);
             passBetweenStages();
-            stages.b(st, tk, groups);
+            stages.b(st, tk, laneCount);
             ends = passAfterStages(s, h);
         }
         for (int32_t i = 0; i < aloneCount; i++) {

@@ -93,6 +93,7 @@ private:
     CVoice* lane[LaneState::kMaxLanes] = {};
     int32_t live = 0;
     int32_t groups = 0;
+    int32_t laneCount = 0; // the lanes the stages run: live rounded up to four
     int32_t runTick = 0;
     SegmentClock ampClock[LaneState::kMaxLanes], lipClock[LaneState::kMaxLanes], pluckClock[LaneState::kMaxLanes];
     int64_t pluckRemaining[LaneState::kMaxLanes] = {}; // at the start of the run
