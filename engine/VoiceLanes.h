@@ -1,6 +1,8 @@
 // Renders the listed voices of a tick together, eight to a vector, lane by
 // lane: every lane does the operations of CVoice::render in its order, so
 // the outputs are the same bits as rendering the voices one after the other.
+// A last group of fewer voices does its per-lane work (ring and table
+// reads, ring writes, doubles) for an even number of lanes that holds them.
 //
 // A run is a stretch of ticks between two changes of the voice list: the
 // voices' state is copied into the lanes at its start and back at its end.
