@@ -132,10 +132,11 @@ struct LaneTick {
     uint32_t noiseState;   // the shared noise generator at the tick's start
 };
 
-// The two vector stages of a tick, for the first `groups` groups: the
-// first steps the envelopes, LFOs and bend glides; the second does the rest
-// of the tick up to the outputs and the follower.
-void voiceLaneStageASse2(LaneState& s, const LaneTick& t, int groups);
-void voiceLaneStageBSse2(LaneState& s, const LaneTick& t, int groups);
-void voiceLaneStageAAvx2(LaneState& s, const LaneTick& t, int groups);
-void voiceLaneStageBAvx2(LaneState& s, const LaneTick& t, int groups);
+// The two vector stages of a tick, for the first `lanes` lanes (an even
+// number; a last group of fewer than eight is done for those lanes only):
+// the first steps the envelopes, LFOs and bend glides; the second does the
+// rest of the tick up to the outputs and the follower.
+void voiceLaneStageASse2(LaneState& s, const LaneTick& t, int lanes);
+void voiceLaneStageBSse2(LaneState& s, const LaneTick& t, int lanes);
+void voiceLaneStageAAvx2(LaneState& s, const LaneTick& t, int lanes);
+void voiceLaneStageBAvx2(LaneState& s, const LaneTick& t, int lanes);

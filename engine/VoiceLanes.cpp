@@ -35,6 +35,7 @@ LaneStages stagesFor(VoiceLanes::Isa isa)
 }
 
 LaneStages g_stages = stagesFor(VoiceLanes::Isa::kAuto);
+bool g_allInLanes = false;
 
 // The slot of lane k in a vector member.
 #define LANE(member, k) st.member[(k) >> 3][(k) & 7]
@@ -52,6 +53,11 @@ inline bool anyLane(const V8i& v)
 void VoiceLanes::useIsa(Isa isa)
 {
     g_stages = stagesFor(isa);
+}
+
+void VoiceLanes::renderAllInLanes(bool all)
+{
+    g_allInLanes = all;
 }
 
 VoiceLanes::Isa VoiceLanes::activeIsa()
@@ -103,6 +109,7 @@ void VoiceLanes::gather(CVoice* const* voices, int32_t count)
     tk.ringMask = (int32_t)scratchHorn.size() - 1;
     live = count;
     groups = (count + 7) / 8;
+    laneCount = (count + 1) & ~1;
     // The voices share one rate, and with it the DC trackers' factors.
     tk.dcKeep = count > 0 ? voices[0]->dcTracker.keep : 0.997;
     tk.dcTake = count > 0 ? voices[0]->dcTracker.take : 0.003;
@@ -565,7 +572,7 @@ int32_t VoiceLanes::render(CVoice* const* voices, int32_t count, float* strings,
     // after the lanes, in the list's order, when a group of their own would
     // cost more than they do.
     const int32_t rest = n % LaneState::kWidth;
-    int32_t inLanes = rest && !restPays(rest) ? n - rest : n;
+    int32_t inLanes = rest && !g_allInLanes && !restPays(rest) ? n - rest : n;
     if (!ringsFit(sounding, inLanes))
         inLanes = 0;
     CVoice* const* alone = sounding + inLanes;
@@ -591,9 +598,9 @@ int32_t VoiceLanes::render(CVoice* const* voices, int32_t count, float* strings,
             runTick = t;
             tk.runTick = t;
             tk.noiseState = voices[0]->noise->getState();
-            stages.a(st, tk, groups);
+            stages.a(st, tk, laneCount);
             passBetweenStages();
-            stages.b(st, tk, groups);
+            stages.b(st, tk, laneCount);
             ends = passAfterStages(s, h);
         }
         for (int32_t i = 0; i < aloneCount; i++) {

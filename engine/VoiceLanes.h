@@ -1,6 +1,8 @@
 // Renders the listed voices of a tick together, eight to a vector, lane by
 // lane: every lane does the operations of CVoice::render in its order, so
 // the outputs are the same bits as rendering the voices one after the other.
+// A last group of fewer voices does its per-lane work (ring and table
+// reads, ring writes, doubles) for an even number of lanes that holds them.
 //
 // A run is a stretch of ticks between two changes of the voice list: the
 // voices' state is copied into the lanes at its start and back at its end.
@@ -38,13 +40,18 @@ public:
     // Whether the lanes render this patch (everything but legato mode).
     static bool renders(const Params& p);
     // Whether rendering this many voices in lanes is faster than one after
-    // the other: a group of eight lanes costs about as much as three voices
-    // with AVX2, seven with SSE2.
-    static bool pays(int32_t voices) { return voices >= (activeIsa() == Isa::kAvx2 ? 4 : 8); }
+    // the other (measured): a group of two or four lanes costs about as much
+    // as two and a half voices with AVX2, a group of eight about three and
+    // a half; with SSE2 any group costs about as much as five to six voices.
+    static bool pays(int32_t voices) { return voices >= (activeIsa() == Isa::kAvx2 ? 3 : 7); }
+    // Tests render every voice in lanes, the voices beyond full groups of
+    // eight too, whatever restPays() says.
+    static void renderAllInLanes(bool all);
     // Whether voices beyond full groups of eight pay for a group of their
-    // own: beside the lanes a voice rendered on its own costs about as much
-    // as a third of a group with AVX2 (its state is no longer in the cache).
-    static bool restPays(int32_t voices) { return voices >= (activeIsa() == Isa::kAvx2 ? 3 : 8); }
+    // own (measured): with AVX2 a group of two lanes costs about as much as
+    // two voices rendered on their own beside the lanes, with SSE2 a group
+    // of any size about as much as six.
+    static bool restPays(int32_t voices) { return voices >= (activeIsa() == Isa::kAvx2 ? 2 : 7); }
 
     // Renders up to `ticks` ticks of the listed voices (count >= 1, all of
     // one plug-in instance), writing the two sums of tick t to strings[t]
@@ -93,6 +100,7 @@ private:
     CVoice* lane[LaneState::kMaxLanes] = {};
     int32_t live = 0;
     int32_t groups = 0;
+    int32_t laneCount = 0; // the lanes the stages run: live rounded up to even
     int32_t runTick = 0;
     SegmentClock ampClock[LaneState::kMaxLanes], lipClock[LaneState::kMaxLanes], pluckClock[LaneState::kMaxLanes];
     int64_t pluckRemaining[LaneState::kMaxLanes] = {}; // at the start of the run

@@ -1,14 +1,17 @@
 // The lanes against the voices rendered one after the other: a phrase of
-// eleven voices (one full group and a partial one) with staggered notes,
-// releases, a fast release, a restart, voices that end and a pitch bend,
-// for a table of patches, on both instruction sets. Every tick's two sums
-// must be the same bits, and the voices must end in the same state.
+// eleven voices (one full group and a partial one), and of six and two (a
+// group of six or two lanes), with staggered notes, releases, a fast
+// release, a restart, voices that end and a pitch bend, for a table of
+// patches, on both instruction sets, with the voices beyond full groups in
+// lanes or rendered after them. Every tick's two sums must be the same bits,
+// and the voices must end in the same state.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ParamId.h"
@@ -19,7 +22,7 @@ namespace {
 
 using namespace ParamIds;
 
-constexpr int kVoices = 11;
+constexpr int kVoices = 11; // the most voices of a phrase
 constexpr int32_t kTicks = 16000;
 
 // Voices of one rig: one parameter block, one noise generator.
@@ -27,15 +30,16 @@ struct Chord {
     VoiceRig rig;
     std::vector<std::unique_ptr<CVoice>> voices;
     std::vector<CVoice*> listed;
+    int count;
 
-    explicit Chord(float rate) : rig(rate)
+    Chord(float rate, int voiceCount) : rig(rate), count(voiceCount)
     {
         VoiceContext ctx;
         ctx.params = &rig.p;
         ctx.noise = &rig.noise;
         ctx.random = &rig.random;
         ctx.legatoVoiceActive = &rig.legatoActive;
-        for (int k = 0; k < kVoices; k++) {
+        for (int k = 0; k < count; k++) {
             voices.push_back(std::make_unique<CVoice>());
             voices.back()->initialize(2.0 * rate, ctx);
         }
@@ -61,9 +65,9 @@ struct Chord {
         listed = kept;
     }
 
-    static bool eventAt(int32_t t)
+    bool eventAt(int32_t t) const
     {
-        for (int k = 0; k < kVoices; k++)
+        for (int k = 0; k < count; k++)
             if (t == 37 * k || (k % 2 == 0 && t == 6000 + 100 * k))
                 return true;
         return t == 5000 || t == 11000 || t == 8000 || t == 9000;
@@ -72,8 +76,8 @@ struct Chord {
     // The events at tick t.
     void events(int32_t t)
     {
-        for (int k = 0; k < kVoices; k++) {
-                if (t == 37 * k)
+        for (int k = 0; k < count; k++) {
+            if (t == 37 * k)
                 start(k, 36 + (7 * k) % 40, 30 + 9 * k);
             if (k % 2 == 0 && t == 6000 + 100 * k)
                 voices[k]->on_note_off();
@@ -82,10 +86,11 @@ struct Chord {
             rig.p.bendPitchRatio = t == 5000 ? (float)std::pow(2.0, 1.5 / 12.0) : 1.f;
             rig.p.bendPeriodRatio = 1.f / rig.p.bendPitchRatio;
         }
+        const int third = count > 3 ? 3 : count - 1;
         if (t == 8000)
-            voices[3]->on_fast_release(rig.hostRate);
+            voices[third]->on_fast_release(rig.hostRate);
         if (t == 9000)
-            start(3, 70, 100);
+            start(third, 70, 100);
     }
 };
 
@@ -100,9 +105,9 @@ std::vector<uint32_t> bitsOf(const std::vector<float>& v)
 // or by the lanes in runs between the events. The lanes are set for the
 // voices' rate unless another host rate is given.
 std::vector<uint32_t> renderChord(const std::function<void(VoiceRig&)>& patch, float rate, bool lanes,
-                                  std::vector<float>* ends, float lanesRate = 0.f)
+                                  std::vector<float>* ends, float lanesRate = 0.f, int voiceCount = kVoices)
 {
-    Chord c(rate);
+    Chord c(rate, voiceCount);
     patch(c.rig);
     std::vector<float> s(kTicks, 0.f), h(kTicks, 0.f);
     VoiceLanes renderer;
@@ -123,7 +128,7 @@ std::vector<uint32_t> renderChord(const std::function<void(VoiceRig&)>& patch, f
             continue;
         }
         int32_t run = 1;
-        while (t + run < kTicks && run < 700 && !Chord::eventAt(t + run))
+        while (t + run < kTicks && run < 700 && !c.eventAt(t + run))
             run++;
         uint32_t any = 0;
         t += renderer.render(c.listed.data(), (int32_t)c.listed.size(), &s[t], &h[t], run, any);
@@ -205,25 +210,31 @@ const LanePatch kPatches[] = {
 
 TEST(VoiceLanes, RenderTheBitsOfTheVoicesOneAfterTheOther)
 {
-    for (const LanePatch& c : kPatches) {
-        std::vector<float> scalarEnds;
-        const std::vector<uint32_t> expected = renderChord(c.apply, c.rate, false, &scalarEnds);
-        for (VoiceLanes::Isa isa : {VoiceLanes::Isa::kSse2, VoiceLanes::Isa::kAvx2}) {
-            VoiceLanes::useIsa(isa);
-            const char* set = VoiceLanes::activeIsa() == VoiceLanes::Isa::kAvx2 ? "AVX2" : "SSE2";
-            std::vector<float> laneEnds;
-            const std::vector<uint32_t> got = renderChord(c.apply, c.rate, true, &laneEnds);
-            size_t first = 0;
-            while (first < got.size() && got[first] == expected[first])
-                first++;
-            EXPECT_EQ(first, got.size()) << c.name << " " << set << ": first difference in "
-                                         << (first < (size_t)kTicks ? "strings" : "horns") << " at tick "
-                                         << first % kTicks;
-            EXPECT_EQ(0, std::memcmp(laneEnds.data(), scalarEnds.data(), laneEnds.size() * sizeof(float)))
-                << c.name << " " << set << ": voice state after the phrase";
+    for (const LanePatch& c : kPatches)
+        for (int voiceCount : {kVoices, 6, 2}) {
+            std::vector<float> scalarEnds;
+            const std::vector<uint32_t> expected = renderChord(c.apply, c.rate, false, &scalarEnds, 0.f, voiceCount);
+            for (int run = 0; run < 4; run++) {
+                VoiceLanes::useIsa(run & 1 ? VoiceLanes::Isa::kAvx2 : VoiceLanes::Isa::kSse2);
+                const bool allInLanes = run >= 2;
+                VoiceLanes::renderAllInLanes(allInLanes);
+                const std::string set = std::string(VoiceLanes::activeIsa() == VoiceLanes::Isa::kAvx2 ? "AVX2" : "SSE2")
+                    + (allInLanes ? ", every voice in lanes" : "");
+                std::vector<float> laneEnds;
+                const std::vector<uint32_t> got = renderChord(c.apply, c.rate, true, &laneEnds, 0.f, voiceCount);
+                size_t first = 0;
+                while (first < got.size() && got[first] == expected[first])
+                    first++;
+                EXPECT_EQ(first, got.size()) << c.name << " " << voiceCount << " voices " << set
+                                             << ": first difference in "
+                                             << (first < (size_t)kTicks ? "strings" : "horns") << " at tick "
+                                             << first % kTicks;
+                EXPECT_EQ(0, std::memcmp(laneEnds.data(), scalarEnds.data(), laneEnds.size() * sizeof(float)))
+                    << c.name << " " << voiceCount << " voices " << set << ": voice state after the phrase";
+            }
+            VoiceLanes::useIsa(VoiceLanes::Isa::kAuto);
+            VoiceLanes::renderAllInLanes(false);
         }
-        VoiceLanes::useIsa(VoiceLanes::Isa::kAuto);
-    }
 }
 
 // Lanes set for another rate than the voices' (their rings of another size)
