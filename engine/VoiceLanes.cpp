@@ -556,7 +556,7 @@ int32_t VoiceLanes::render(CVoice* const* voices, int32_t count, float* strings,
     // A voice its follower ended has its last tick, without output and
     // without noise, in every tick until it leaves the list (or a caller
     // that keeps it there starts a new note).
-    CVoice* sounding[LaneState::kMaxLanes];
+    CVoice* sounding[LaneState::kMaxLanes] = {};
     CVoice* killed[LaneState::kMaxLanes];
     int32_t n = 0, nKilled = 0;
     bool ending = false;
