@@ -106,6 +106,15 @@ void CVoice::controlTick(const Params& p, float env, float lfo1, float lfo2, flo
     noiseFilter.setC0(noiseKeyFactor * 0.9f * (p[kNoiseFreq] * p[kNoiseFreq]) * (1.f - 2.f * p[kLfo1ToNoiseFreq] * lfo1));
 }
 
+inline void CVoice::readTaps(bool hornOn, bool legato, float& hornTap, float& stringTap)
+{
+    if (hornOn)
+        readAtPair(hornLine.ring(), hornLine.writeIndex, hornLine.tapDelay(legato), stringLine.ring(),
+                   stringLine.writeIndex, stringLine.tapDelay(legato), stringLine.mask, hornTap, stringTap);
+    else
+        stringTap = stringLine.tap(legato);
+}
+
 uint32_t CVoice::render(float* stringSum, float* hornSum)
 {
     const Params& p = *params;
@@ -128,6 +137,13 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     const bool hornOn = p[kHornGain] != 0.f || p[kHornXm] != 0.f;
     const bool legato = isLegato(p);
     const bool control = controlCounter == 0;
+
+    // The taps of the horn and of the string, read together. Their reads
+    // are the start of the tick's longest chains, so they come first
+    // unless the control tick moves the delays: then they follow it.
+    float hornTap = 0.f, x = 0.f;
+    if (!control)
+        readTaps(hornOn, legato, hornTap, x);
     // Switches read once per tick (the parameter block does not change
     // during a tick).
     const bool saAlgo = p[kSaAlgo] > 0.5f;
@@ -166,16 +182,10 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     // The control-rate work of the tick needs nothing of what follows, so
     // it is done here at once, before both lines are read.
     const bool stiff = p[kStringStiffness] > 0.001f;
-    if (control)
+    if (control) {
         controlTick(p, env, lfo1, lfo2, bendP, legato);
-
-    // The taps of the horn and of the string, read together.
-    float hornTap = 0.f, x;
-    if (hornOn)
-        readAtPair(hornLine.ring(), hornLine.writeIndex, hornLine.tapDelay(legato), stringLine.ring(),
-                   stringLine.writeIndex, stringLine.tapDelay(legato), stringLine.mask, hornTap, x);
-    else
-        x = stringLine.tap(legato);
+        readTaps(hornOn, legato, hornTap, x);
+    }
 
     // Noise-wave oscillator.
     const float w = p.waveToNoise;
@@ -302,7 +312,9 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
         hornLine.write(in);
         hornOut = flushSubnormal(hornLevel * hs);
         float xs = flushSubnormal(p[kHornXm] * hs * (lfo2Value * p[kLfo2ToXm2] + 1.f) * (env * p[kEnv1ToXm2] + 1.f));
-        hornToString = flushSubnormal(softClip(xs));
+        // Without cross-modulation xs is 0 and so is its clip: the
+        // division is left out.
+        hornToString = xs == 0.f ? 0.f : flushSubnormal(softClip(xs));
     } else {
         hornToString = 0.f;
     }
@@ -372,3 +384,4 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
         flags |= kFinished;
     return flags;
 }
+
