@@ -96,8 +96,6 @@ private:
     void buildPluck(float vel);
     float stepLfo1(const Params& p);
     float stepLfo2(const Params& p, float lfo1, float env);
-    // Reads both lines' taps of a tick (the string's alone without the horn).
-    void readTaps(bool hornOn, bool legato, float& hornTap, float& stringTap);
 
     const Params* params = nullptr;
     NoiseLcg* noise = nullptr;

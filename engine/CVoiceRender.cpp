@@ -107,15 +107,6 @@ void CVoice::controlTick(const Params& p, float env, float lfo1, float lfo2, flo
     noiseFilter.setC0(noiseKeyFactor * 0.9f * (p[kNoiseFreq] * p[kNoiseFreq]) * (1.f - 2.f * p[kLfo1ToNoiseFreq] * lfo1));
 }
 
-inline void CVoice::readTaps(bool hornOn, bool legato, float& hornTap, float& stringTap)
-{
-    if (hornOn)
-        readAtPair(hornLine.ring(), hornLine.writeIndex, hornLine.tapDelay(legato), stringLine.ring(),
-                   stringLine.writeIndex, stringLine.tapDelay(legato), stringLine.mask, hornTap, stringTap);
-    else
-        stringTap = stringLine.tap(legato);
-}
-
 uint32_t CVoice::render(float* stringSum, float* hornSum)
 {
     const Params& p = *params;
@@ -138,13 +129,6 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     const bool hornOn = isNonZero(p[kHornGain]) || isNonZero(p[kHornXm]);
     const bool legato = isLegato(p);
     const bool control = controlCounter == 0;
-
-    // The taps of the horn and of the string, read together. Their reads
-    // are the start of the tick's longest chains, so they come first
-    // unless the control tick moves the delays: then they follow it.
-    float hornTap = 0.f, x = 0.f;
-    if (!control)
-        readTaps(hornOn, legato, hornTap, x);
     // Switches read once per tick (the parameter block does not change
     // during a tick).
     const bool saAlgo = isAbove(p[kSaAlgo], 0.5f);
@@ -183,10 +167,16 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     // The control-rate work of the tick needs nothing of what follows, so
     // it is done here at once, before both lines are read.
     const bool stiff = isAbove(p[kStringStiffness], 0.001f);
-    if (control) {
+    if (control)
         controlTick(p, env, lfo1, lfo2, bendP, legato);
-        readTaps(hornOn, legato, hornTap, x);
-    }
+
+    // The taps of the horn and of the string, read together.
+    float hornTap = 0.f, x;
+    if (hornOn)
+        readAtPair(hornLine.ring(), hornLine.writeIndex, hornLine.tapDelay(legato), stringLine.ring(),
+                   stringLine.writeIndex, stringLine.tapDelay(legato), stringLine.mask, hornTap, x);
+    else
+        x = stringLine.tap(legato);
 
     // Noise-wave oscillator.
     const float w = p.waveToNoise;
