@@ -24,6 +24,13 @@ inline float flushSmall(float x)
     return magnitudeAtMost(x, kFloatMin) ? 0.f : x;
 }
 
+// The noise fed into the string, needed only while the pluck lasts or
+// LFO2 drives the string's noise hard.
+inline float stringNoiseOf(bool lowWave, float noiseMix, const Params& p)
+{
+    return (lowWave ? 3.f : 1.2f) * noiseMix * p[kNoiseString];
+}
+
 } // namespace
 
 inline float CVoice::stepLfo1(const Params& p)
@@ -145,7 +152,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     // LFO1 and the bend on the periods.
     const float lfo1 = stepLfo1(p);
     const bool noBend = isAbove(p.bendPeriodRatio, 0.99999f) && !isAtLeast(p.bendPeriodRatio, 1.00001f);
-    float bendP = bendPeriodGlide.smooth(p.bendPeriodRatio);
+    float bendP = bendPeriodGlide.glide(p.bendPeriodRatio);
     if (noBend)
         bendP = 1.f;
 
@@ -154,7 +161,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     lfo2Value = lfo2;
 
     // The bend on the frequencies and the AM boost.
-    float bendF = bendPitchGlide.smooth(p.bendPitchRatio);
+    float bendF = bendPitchGlide.glide(p.bendPitchRatio);
     if (noBend)
         bendF = 1.f;
     const bool amBoost = isAtLeast(p[kLipsMoreAm], 0.5f);
@@ -200,15 +207,16 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
 
     // Noise and its mix with the wave.
     float n = (float)noise->next() / 16384.f * noiseFilter.getNoiseGain();
-    float direct = type == kNoiseWaveClipped ? 0.93f * softClip(1.6f * wave) : wt.direct * wave;
-    float filtered = wt.filtered * wave;
+    // Without a wave (+0) both its shares are +0.
+    const bool noWave = floatBits(wave) == 0;
+    float direct = type == kNoiseWaveClipped ? 0.93f * softClip(1.6f * wave) : (noWave ? 0.f : wt.direct * wave);
+    float filtered = noWave ? 0.f : wt.filtered * wave;
     if (type != 0)
         n *= wt.noise;
     const bool lowWave = !isAbove(w, 0.92f);
     filtered += (lowWave ? 0.4f * (1.f - w) : 0.4f) * n;
     const float bp = noiseFilter.process(filtered);
     const float noiseMix = noiseVelocity * direct + noiseVelocity * bp;
-    const float stringNoise = (lowWave ? 3.f : 1.2f) * noiseMix * p[kNoiseString];
 
     // The string: coupled second read (its first read is above).
     float g = 1.f;
@@ -302,10 +310,14 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
         }
         hornLine.write(in);
         hornOut = flushSubnormal(hornLevel * hs);
-        float xs = flushSubnormal(p[kHornXm] * hs * (lfo2Value * p[kLfo2ToXm2] + 1.f) * (env * p[kEnv1ToXm2] + 1.f));
-        // Without cross-modulation xs is 0 and so is its clip: the
-        // division is left out.
-        hornToString = !isNonZero(xs) ? 0.f : flushSubnormal(softClip(xs));
+        // Without cross-modulation (and with a finite horn) the term is 0:
+        // its products and its clip are left out.
+        if (isNonZero(p[kHornXm]) || !isFiniteBits(hs)) {
+            float xs = flushSubnormal(p[kHornXm] * hs * (lfo2Value * p[kLfo2ToXm2] + 1.f) * (env * p[kEnv1ToXm2] + 1.f));
+            hornToString = !isNonZero(xs) ? 0.f : flushSubnormal(softClip(xs));
+        } else {
+            hornToString = 0.f;
+        }
     } else {
         hornToString = 0.f;
     }
@@ -330,9 +342,9 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     }
     const float dc = isAbove(p[kStringDc], 0.5f) ? 0.1f : 0.001f;
     if (pluckEnv.remaining > 0)
-        fb = stringNoise * lfoS + pl + fb;
+        fb = stringNoiseOf(lowWave, noiseMix, p) * lfoS + pl + fb;
     if (lfoS > 1.8f)
-        fb = fb + (1.f - lfoS) * stringNoise;
+        fb = fb + (1.f - lfoS) * stringNoiseOf(lowWave, noiseMix, p);
     float in = hornToString + fb - dc;
     if (saAlgo) {
         stringDc = dcTracker.keep * stringDc + dcTracker.take * in;

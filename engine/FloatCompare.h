@@ -44,3 +44,9 @@ inline bool magnitudeAtMost(float v, float c)
 {
     return (floatBits(v) & 0x7FFFFFFF) <= floatBits(c);
 }
+
+// Whether v is finite (neither infinite nor NaN).
+inline bool isFiniteBits(float v)
+{
+    return (floatBits(v) & 0x7F800000) != 0x7F800000;
+}
