@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "CVoice.h"
+#include "FloatCompare.h"
 #include "HornSaturation.h"
 #include "NoiseWave.h"
 #include "Subnormal.h"
@@ -20,7 +21,14 @@ constexpr float kFloatMin = 1.1754944e-38f;
 
 inline float flushSmall(float x)
 {
-    return std::fabs(x) <= kFloatMin ? 0.f : x;
+    return magnitudeAtMost(x, kFloatMin) ? 0.f : x;
+}
+
+// The noise fed into the string, needed only while the pluck lasts or
+// LFO2 drives the string's noise hard.
+inline float stringNoiseOf(bool lowWave, float noiseMix, const Params& p)
+{
+    return (lowWave ? 3.f : 1.2f) * noiseMix * p[kNoiseString];
 }
 
 } // namespace
@@ -123,15 +131,15 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
 
     // The tick's switches.
     const float pe = p[kLipsPe];
-    const float peHigh = pe > 0.5f ? 2.f * (pe - 0.5f) : 0.f;
-    const float peLow = pe < 0.5f ? 2.f * pe : 0.f;
-    const bool hornOn = p[kHornGain] != 0.f || p[kHornXm] != 0.f;
+    const float peHigh = isAbove(pe, 0.5f) ? 2.f * (pe - 0.5f) : 0.f;
+    const float peLow = !isAtLeast(pe, 0.5f) ? 2.f * pe : 0.f;
+    const bool hornOn = isNonZero(p[kHornGain]) || isNonZero(p[kHornXm]);
     const bool legato = isLegato(p);
     const bool control = controlCounter == 0;
     // Switches read once per tick (the parameter block does not change
     // during a tick).
-    const bool saAlgo = p[kSaAlgo] > 0.5f;
-    const bool coupled = p[kStringCp] > 0.5f;
+    const bool saAlgo = isAbove(p[kSaAlgo], 0.5f);
+    const bool coupled = isAbove(p[kStringCp], 0.5f);
 
     // Envelopes: the amplitude clamped, the lip envelope as it is.
     float env = ampEnv.step();
@@ -143,8 +151,8 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
 
     // LFO1 and the bend on the periods.
     const float lfo1 = stepLfo1(p);
-    const bool noBend = p.bendPeriodRatio > 0.99999f && p.bendPeriodRatio < 1.00001f;
-    float bendP = bendPeriodGlide.smooth(p.bendPeriodRatio);
+    const bool noBend = isAbove(p.bendPeriodRatio, 0.99999f) && !isAtLeast(p.bendPeriodRatio, 1.00001f);
+    float bendP = bendPeriodGlide.glide(p.bendPeriodRatio);
     if (noBend)
         bendP = 1.f;
 
@@ -153,10 +161,10 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     lfo2Value = lfo2;
 
     // The bend on the frequencies and the AM boost.
-    float bendF = bendPitchGlide.smooth(p.bendPitchRatio);
+    float bendF = bendPitchGlide.glide(p.bendPitchRatio);
     if (noBend)
         bendF = 1.f;
-    const bool amBoost = p[kLipsMoreAm] >= 0.5f;
+    const bool amBoost = isAtLeast(p[kLipsMoreAm], 0.5f);
     const float amA = amBoost ? p.am1Ratio : 1.f;
     const float amB = amBoost ? p.am2Ratio : 1.f;
 
@@ -165,7 +173,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
 
     // The control-rate work of the tick needs nothing of what follows, so
     // it is done here at once, before both lines are read.
-    const bool stiff = p[kStringStiffness] > 0.001f;
+    const bool stiff = isAbove(p[kStringStiffness], 0.001f);
     if (control)
         controlTick(p, env, lfo1, lfo2, bendP, legato);
 
@@ -183,7 +191,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     const NoiseWaveType& wt = kNoiseWaveTypes[type];
     float wave = 0.f;
     if (type == 0) {
-        if (w > 0.f && w <= 0.92f) {
+        if (isAbove(w, 0.f) && !isAbove(w, 0.92f)) {
             wave = sinf((float)halfWaveCounter * halfWaveStep * bendF) * w * 1.0869565f * 0.4f;
             if (++halfWaveCounter > halfWavePeriod)
                 halfWaveCounter = 0;
@@ -199,15 +207,16 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
 
     // Noise and its mix with the wave.
     float n = (float)noise->next() / 16384.f * noiseFilter.getNoiseGain();
-    float direct = type == kNoiseWaveClipped ? 0.93f * softClip(1.6f * wave) : wt.direct * wave;
-    float filtered = wt.filtered * wave;
+    // Without a wave (+0) both its shares are +0.
+    const bool noWave = floatBits(wave) == 0;
+    float direct = type == kNoiseWaveClipped ? 0.93f * softClip(1.6f * wave) : (noWave ? 0.f : wt.direct * wave);
+    float filtered = noWave ? 0.f : wt.filtered * wave;
     if (type != 0)
         n *= wt.noise;
-    const bool lowWave = w <= 0.92f;
+    const bool lowWave = !isAbove(w, 0.92f);
     filtered += (lowWave ? 0.4f * (1.f - w) : 0.4f) * n;
     const float bp = noiseFilter.process(filtered);
     const float noiseMix = noiseVelocity * direct + noiseVelocity * bp;
-    const float stringNoise = (lowWave ? 3.f : 1.2f) * noiseMix * p[kNoiseString];
 
     // The string: coupled second read (its first read is above).
     float g = 1.f;
@@ -220,7 +229,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
 
     // Inversion, stiffness all-pass.
     x = flushSubnormal(x);
-    if (p[kStringWi] > 0.5f)
+    if (isAbove(p[kStringWi], 0.5f))
         x = -x;
     if (stiff) {
         const float t = -x;
@@ -240,7 +249,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     }
 
     // Clamp, output DC tracker.
-    x = std::fabs(x) <= kFloatMin ? 0.f : clampUnit(x);
+    x = magnitudeAtMost(x, kFloatMin) ? 0.f : clampUnit(x);
     // Without the DC tracker x is already 0 or at least the smallest normal
     // float here; stringLoss is flushed where the note sets it.
     if (saAlgo) {
@@ -256,7 +265,7 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
         // (am1 is scaled by peHigh, am2 is added only there); below it
         // only their phases move on.
         int32_t i1 = (int32_t)amPhase1, i2 = (int32_t)amPhase2;
-        if (pe > 0.5f) {
+        if (isAbove(pe, 0.5f)) {
             am1 = readTable(g_sine_table, amPhase1, i1);
             am2 = readTable(g_sine_table, amPhase2, i2);
         }
@@ -281,16 +290,16 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     if (hornOn) {
         const float fb1c = clampUnit(fb1);
         fb2c = clampUnit(fb2);
-        lips = peLow > 0.5f ? softClip((peLow + 1.f) * 2.5f * fb1c) : fb1c;
+        lips = isAbove(peLow, 0.5f) ? softClip((peLow + 1.f) * 2.5f * fb1c) : fb1c;
     }
 
     // Horn excitation and write.
     float hornOut = 0.f;
     if (hornOn) {
         const float lipA = lfo2Value * -0.4f * p[kLfo2ToLipsA];
-        const float wi = p[kHornWi] <= 0.5f ? 1.f : -1.f;
+        const float wi = isAbove(p[kHornWi], 0.5f) ? -1.f : 1.f;
         float drive = lip;
-        if (pe > 0.5f)
+        if (isAbove(pe, 0.5f))
             drive = (p[kLipsResonance] + lipKeyTrack) * lip + am2;
         drive = drive * (am1 * env * peHigh * 0.004f + fb2c + lipA);
         const float noiseHorn = p[kNoiseHorn] * noiseMix * (1.f - lfo1 * p[kLfo1ToNoiseHorn]);
@@ -301,15 +310,21 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
         }
         hornLine.write(in);
         hornOut = flushSubnormal(hornLevel * hs);
-        float xs = flushSubnormal(p[kHornXm] * hs * (lfo2Value * p[kLfo2ToXm2] + 1.f) * (env * p[kEnv1ToXm2] + 1.f));
-        hornToString = flushSubnormal(softClip(xs));
+        // Without cross-modulation (and with a finite horn) the term is 0:
+        // its products and its clip are left out.
+        if (isNonZero(p[kHornXm]) || !isFiniteBits(hs)) {
+            float xs = flushSubnormal(p[kHornXm] * hs * (lfo2Value * p[kLfo2ToXm2] + 1.f) * (env * p[kEnv1ToXm2] + 1.f));
+            hornToString = !isNonZero(xs) ? 0.f : flushSubnormal(softClip(xs));
+        } else {
+            hornToString = 0.f;
+        }
     } else {
         hornToString = 0.f;
     }
 
     // The string loop: gain, pluck and noise excitation, line input.
     float gain;
-    if (halfFreq < 52.f)
+    if (!isAtLeast(halfFreq, 52.f))
         gain = stringLoss + 0.000001f;
     else
         gain = coupled ? stringLoss + 0.1f : stringLoss + 0.00002f;
@@ -318,18 +333,18 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
     lastString = x;
     float pl = flushSubnormal(pluckEnv.step());
     if (stringHpOn) {
-        if (p[kHornXm] < 0.01f) {
+        if (!isAtLeast(p[kHornXm], 0.01f)) {
             if (pl > 0.f)
                 pl *= 1.001f - p[kStringHp];
         } else {
             fb = flushSubnormal(loopHighpass.process(flushSubnormal(fb)));
         }
     }
-    const float dc = p[kStringDc] > 0.5f ? 0.1f : 0.001f;
+    const float dc = isAbove(p[kStringDc], 0.5f) ? 0.1f : 0.001f;
     if (pluckEnv.remaining > 0)
-        fb = stringNoise * lfoS + pl + fb;
+        fb = stringNoiseOf(lowWave, noiseMix, p) * lfoS + pl + fb;
     if (lfoS > 1.8f)
-        fb = fb + (1.f - lfoS) * stringNoise;
+        fb = fb + (1.f - lfoS) * stringNoiseOf(lowWave, noiseMix, p);
     float in = hornToString + fb - dc;
     if (saAlgo) {
         stringDc = dcTracker.keep * stringDc + dcTracker.take * in;
@@ -372,3 +387,4 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
         flags |= kFinished;
     return flags;
 }
+

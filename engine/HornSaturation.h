@@ -5,14 +5,15 @@
 
 #include <cmath>
 
+#include "FloatCompare.h"
 #include "Subnormal.h"
 #include "parabsat.h"
 
 inline float hornSaturate(float mode, float h, const parabsat& sat, float& smoothState, double k)
 {
-    if (mode < 0.3f)
+    if (!isAtLeast(mode, 0.3f))
         return std::fabs(h) < 1.f ? h - h * h * h / 3.f : (h > 0.f ? 2.f / 3.f : -2.f / 3.f);
-    if (mode < 0.6f)
+    if (!isAtLeast(mode, 0.6f))
         return sat.process(h);
     float y = flushSubnormal((float)((double)(h + smoothState) * k / 2.0));
     smoothState = y;

@@ -3,6 +3,7 @@
 // the noise. Type 0 (values up to 0.92) is the half-frequency sine.
 #pragma once
 
+#include "FloatCompare.h"
 #include "Wavetables.h"
 
 struct NoiseWaveType {
@@ -29,7 +30,7 @@ inline constexpr NoiseWaveType kNoiseWaveTypes[6] = {
 // 1.0 and at or below 0), else 1 to 5.
 inline int noiseWaveTypeOf(float w)
 {
-    if (!(w > 0.92f && w <= 1.f))
+    if (!(isAbove(w, 0.92f) && !isAbove(w, 1.f)))
         return 0;
     int k = 1;
     while (w > kNoiseWaveTypes[k].upTo)

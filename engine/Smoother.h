@@ -3,6 +3,8 @@
 // state inline, stepped once per sample on the audio thread.
 #pragma once
 
+#include "FloatCompare.h"
+
 class Smoother {
 public:
     Smoother() = default;
@@ -21,6 +23,17 @@ public:
     float smooth(float target)
     {
         value = value + (target - value) * coef;
+        return value;
+    }
+
+    // smooth() for a target that holds still for long stretches (a bend
+    // ratio): once the value equals it bit for bit, the step would leave it
+    // as it is and is skipped. Not for a target that may be -0 (the step
+    // turns a value of -0 into +0).
+    float glide(float target)
+    {
+        if (floatBits(value) != floatBits(target))
+            value = value + (target - value) * coef;
         return value;
     }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "FloatCompare.h"
 // Linear read of a 258-entry wavetable at a phase of 0 or more.
 inline float readTable(const float* table, float phase, int32_t& i)
 {
@@ -29,7 +30,9 @@ inline void advancePhase(float& phase, int32_t i, float inc)
     phase += inc;
     if (i > 255)
         phase -= 256.f;
-    if (!(phase >= 0.f && phase < 512.f))
+    // The range test on the bits: -0 falls outside it and keeps its value
+    // in wrapPhaseSlow, NaN falls outside as in the plain comparison.
+    if ((uint32_t)floatBits(phase) >= (uint32_t)floatBits(512.f))
         phase = wrapPhaseSlow(phase);
 }
 
@@ -37,7 +40,7 @@ inline void advancePhase(float& phase, int32_t i, float inc)
 // so that a phase can never run away.
 inline float boundLfoIncrement(float inc)
 {
-    if (std::fabs(inc) <= 256.f)
+    if (magnitudeAtMost(inc, 256.f))
         return inc;
     return inc > 256.f ? 256.f : (inc < -256.f ? -256.f : 0.f);
 }
