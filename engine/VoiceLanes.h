@@ -48,10 +48,12 @@ public:
     // eight too, whatever restPays() says.
     static void renderAllInLanes(bool all);
     // Whether voices beyond full groups of eight pay for a group of their
-    // own (measured): with AVX2 a group of two lanes costs about as much as
-    // two voices rendered on their own beside the lanes, with SSE2 a group
-    // of any size about as much as six.
-    static bool restPays(int32_t voices) { return voices >= (activeIsa() == Isa::kAvx2 ? 2 : 7); }
+    // own (measured): with AVX2 a group of four lanes costs less than three
+    // voices rendered on their own beside the lanes, but a group of two
+    // lanes there costs more than its two voices (10 voices: about 625 ns
+    // per host sample against 465) and slows the full group beside it; with
+    // SSE2 a group of any size costs about as much as six.
+    static bool restPays(int32_t voices) { return voices >= (activeIsa() == Isa::kAvx2 ? 3 : 7); }
 
     // Renders up to `ticks` ticks of the listed voices (count >= 1, all of
     // one plug-in instance), writing the two sums of tick t to strings[t]
