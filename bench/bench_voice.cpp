@@ -10,6 +10,8 @@
 #include "../tests/engine/VoicePatch.h"
 #include "VoiceLanes.h"
 
+namespace P = ParamIds;
+
 namespace {
 
 struct Config {
@@ -18,17 +20,33 @@ struct Config {
 };
 
 const Config kConfigs[] = {
-    {"StringOnly", [](VoiceRig& r) { r[43] = 0.f; }},
+    {"StringOnly", [](VoiceRig& r) { r[P::kHornGain] = 0.f; }},
     {"HornOn", [](VoiceRig&) {}},
-    {"CoupledString", [](VoiceRig& r) { r[32] = 1.f; }},
-    {"Legato", [](VoiceRig& r) { r[88] = 1.f; }},
-    {"SaAlgo", [](VoiceRig& r) { r[93] = 1.f; }},
-    {"Stiffness", [](VoiceRig& r) { r[92] = 0.5f; }},
-    {"WaveType0", [](VoiceRig& r) { r[95] = 0.5f; r.derive(); }},
+    {"CoupledString", [](VoiceRig& r) { r[P::kStringCp] = 1.f; }},
+    {"Legato", [](VoiceRig& r) { r[P::kLegato] = 1.f; }},
+    {"SaAlgo", [](VoiceRig& r) { r[P::kSaAlgo] = 1.f; }},
+    {"Stiffness", [](VoiceRig& r) { r[P::kStringStiffness] = 0.5f; }},
+    {"WaveType0",
+        [](VoiceRig& r) {
+            r[P::kWaveToNoise] = 0.5f;
+            r.derive();
+        }},
     {"SubOsc", [](VoiceRig& r) { r.p.subOscOn = 1; }},
-    {"HornSm07", [](VoiceRig& r) { r[41] = 0.7f; }},
-    {"HornSounding", [](VoiceRig& r) { r[16] = 0.5f; r[20] = 0.3f; r[21] = 0.5f; r[37] = 0.3f; }},
-    {"HornOnPluckLpHp", [](VoiceRig& r) { r[10] = 0.8f; r[26] = 0.5f; r[27] = 0.5f; r[46] = 0.2f; }},
+    {"HornSm07", [](VoiceRig& r) { r[P::kHornSm] = 0.7f; }},
+    {"HornSounding",
+        [](VoiceRig& r) {
+            r[P::kNoiseHorn] = 0.5f;
+            r[P::kLipsPe] = 0.3f;
+            r[P::kLipsBr] = 0.5f;
+            r[P::kHornBr] = 0.3f;
+        }},
+    {"HornOnPluckLpHp",
+        [](VoiceRig& r) {
+            r[P::kPluckGain] = 0.8f;
+            r[P::kStringLp] = 0.5f;
+            r[P::kStringHp] = 0.5f;
+            r[P::kHornXm] = 0.2f;
+        }},
 };
 
 constexpr long kTicksPerNote = 88200; // one second at twice 44100 Hz
@@ -64,10 +82,10 @@ void BM_VoiceTick(benchmark::State& state)
 void BM_VoiceRungOut(benchmark::State& state)
 {
     VoiceRig r;
-    r[43] = 0.f;
-    r[48] = 0.f;
-    r[25] = 0.f; // short ring time for high notes
-    r[93] = 1.f; // DC trackers: the loop decays towards exact silence
+    r[P::kHornGain] = 0.f;
+    r[P::kEnvD] = 0.f;
+    r[P::kStringKtk] = 0.f; // short ring time for high notes
+    r[P::kSaAlgo] = 1.f; // DC trackers: the loop decays towards exact silence
     r.voice->on_note_on(84, 100, true);
     float s = 0.f, h = 0.f;
     const long skip = state.range(0) ? 30 * kTicksPerNote : 0;
@@ -100,10 +118,10 @@ void BM_VoiceLanes(benchmark::State& state)
     const int count = (int)state.range(0);
     VoiceLanes::useIsa(state.range(1) ? VoiceLanes::Isa::kSse2 : VoiceLanes::Isa::kAuto);
     VoiceRig r;
-    r[16] = 0.5f;
-    r[20] = 0.3f;
-    r[21] = 0.5f;
-    r[37] = 0.3f;
+    r[P::kNoiseHorn] = 0.5f;
+    r[P::kLipsPe] = 0.3f;
+    r[P::kLipsBr] = 0.5f;
+    r[P::kHornBr] = 0.3f;
     VoiceContext ctx;
     ctx.params = &r.p;
     ctx.noise = &r.noise;

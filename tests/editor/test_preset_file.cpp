@@ -433,12 +433,12 @@ TEST(PresetReader, LinkBlockRules)
         int id;
         MidiLink written, read;
     } records[] = {
-        {59, {7, 0, 128}, {7, 0, 127}},                         // max just past 127
-        {60, {1, -5, 300}, {1, 0, 127}},                        // min and max held
-        {61, {MidiLink::kVelocity - 1, 3, 4}, {MidiLink::kNone, 0, 127}}, // below velocity
-        {62, {128, 3, 4}, {MidiLink::kNone, 0, 127}},           // past the controllers
-        {63, {INT32_MIN, INT32_MIN, INT32_MAX}, {MidiLink::kNone, 0, 127}},
-        {64, {MidiLink::kAftertouch, 127, 0}, {MidiLink::kAftertouch, 127, 0}}, // inverted stays
+        {ParamIds::kMasterGain, {7, 0, 128}, {7, 0, 127}}, // max just past 127
+        {ParamIds::kLfo1ToLfo2, {1, -5, 300}, {1, 0, 127}}, // min and max held
+        {ParamIds::kLfo1ToNoiseFreq, {MidiLink::kVelocity - 1, 3, 4}, {MidiLink::kNone, 0, 127}}, // below velocity
+        {ParamIds::kLfo1ToNoiseHorn, {128, 3, 4}, {MidiLink::kNone, 0, 127}}, // past the controllers
+        {ParamIds::kLfo1ToAm2, {INT32_MIN, INT32_MIN, INT32_MAX}, {MidiLink::kNone, 0, 127}},
+        {ParamIds::kLfo1ToLips, {MidiLink::kAftertouch, 127, 0}, {MidiLink::kAftertouch, 127, 0}}, // inverted stays
     };
     for (const auto& rec : records) {
         stray[rec.id] = rec.written;

@@ -22,6 +22,8 @@
 #include "VoicePatch.h"
 #include "support/VstEventList.h"
 
+namespace P = ParamIds;
+
 namespace {
 
 // The recorded bits depend on the C library's sin, pow and the like, which
@@ -82,15 +84,15 @@ struct VoiceCase {
 // Every LFO routing on, so the LFO modes matter.
 void lfoRouting(VoiceRig& r)
 {
-    r[0] = 0.6f;
-    r[3] = 0.5f;
-    for (int id = 60; id <= 77; id++)
+    r[P::kLfo1Rate] = 0.6f;
+    r[P::kLfo2Rate] = 0.5f;
+    for (int id = P::kLfo1ToLfo2; id <= P::kEnv1ToAm2; id++)
         r[id] = 0.3f;
-    r[63] = 0.6f;
-    r[16] = 0.5f;
-    r[20] = 0.8f;
-    r[21] = 0.5f;
-    r[37] = 0.3f;
+    r[P::kLfo1ToAm2] = 0.6f;
+    r[P::kNoiseHorn] = 0.5f;
+    r[P::kLipsPe] = 0.8f;
+    r[P::kLipsBr] = 0.5f;
+    r[P::kHornBr] = 0.3f;
     r.derive();
 }
 
@@ -104,8 +106,8 @@ void lfoMode(VoiceRig& r, int mode)
 
 void wave(VoiceRig& r, float w)
 {
-    r[95] = w;
-    r[16] = 0.4f;
+    r[P::kWaveToNoise] = w;
+    r[P::kNoiseHorn] = 0.4f;
     r.derive();
 }
 
@@ -145,7 +147,7 @@ VoiceRender renderVoice(const VoiceCase& c, Path path = Path::kVoice)
     VoiceRig r(c.rate);
     c.apply(r);
     if (c.script == kLegato)
-        r[88] = 1.f;
+        r[P::kLegato] = 1.f;
     Hash hash;
     float hornPeak = 0.f;
     CVoice& v = *r.voice;
@@ -229,18 +231,29 @@ VoiceRender renderVoice(const VoiceCase& c, Path path = Path::kVoice)
 }
 
 const VoiceCase kVoiceCases[] = {
-    {"StringOnly", 44100.f, 60, kPlain, [](VoiceRig& r) { r[43] = 0.f; }, 0xfc13e842251d740cull},
-    {"HornOn", 44100.f, 60, kPlain, [](VoiceRig& r) { r[16] = 0.5f; }, 0xee9db7388870f12full},
-    {"HornOn48k", 48000.f, 55, kPlain, [](VoiceRig& r) { r[16] = 0.5f; }, 0x01f2a906de27a571ull},
-    {"HornOn96k", 96000.f, 67, kPlain, [](VoiceRig& r) { r[16] = 0.5f; }, 0x436f91477fdc8b27ull},
-    {"CoupledString", 44100.f, 48, kPlain, [](VoiceRig& r) { r[32] = 1.f; }, 0xcbb935c81edcc3b6ull},
+    {"StringOnly", 44100.f, 60, kPlain, [](VoiceRig& r) { r[P::kHornGain] = 0.f; }, 0xfc13e842251d740cull},
+    {"HornOn", 44100.f, 60, kPlain, [](VoiceRig& r) { r[P::kNoiseHorn] = 0.5f; }, 0xee9db7388870f12full},
+    {"HornOn48k", 48000.f, 55, kPlain, [](VoiceRig& r) { r[P::kNoiseHorn] = 0.5f; }, 0x01f2a906de27a571ull},
+    {"HornOn96k", 96000.f, 67, kPlain, [](VoiceRig& r) { r[P::kNoiseHorn] = 0.5f; }, 0x436f91477fdc8b27ull},
+    {"CoupledString", 44100.f, 48, kPlain, [](VoiceRig& r) { r[P::kStringCp] = 1.f; }, 0xcbb935c81edcc3b6ull},
     {"Legato", 44100.f, 60, kLegato, [](VoiceRig&) {}, 0xbdb1f42a5be3c644ull},
     {"LegatoCoupledLp", 48000.f, 57, kLegato,
-     [](VoiceRig& r) { r[32] = 1.f; r[26] = 0.5f; r[38] = 0.5f; r[20] = 0.8f; r[21] = 0.4f; },
-     0x093cb2c55bdd13ecull},
-    {"LegatoStiff96k", 96000.f, 50, kLegato, [](VoiceRig& r) { r[92] = 0.3f; r[93] = 1.f; }, 0x8f2abf6e82e66896ull},
-    {"SaAlgo", 44100.f, 60, kPlain, [](VoiceRig& r) { r[93] = 1.f; }, 0xdffcb7502542ec42ull},
-    {"Stiffness", 44100.f, 64, kPlain, [](VoiceRig& r) { r[92] = 0.5f; }, 0xc59b6c12ffa0704bull},
+        [](VoiceRig& r) {
+            r[P::kStringCp] = 1.f;
+            r[P::kStringLp] = 0.5f;
+            r[P::kHornLp] = 0.5f;
+            r[P::kLipsPe] = 0.8f;
+            r[P::kLipsBr] = 0.4f;
+        },
+        0x093cb2c55bdd13ecull},
+    {"LegatoStiff96k", 96000.f, 50, kLegato,
+        [](VoiceRig& r) {
+            r[P::kStringStiffness] = 0.3f;
+            r[P::kSaAlgo] = 1.f;
+        },
+        0x8f2abf6e82e66896ull},
+    {"SaAlgo", 44100.f, 60, kPlain, [](VoiceRig& r) { r[P::kSaAlgo] = 1.f; }, 0xdffcb7502542ec42ull},
+    {"Stiffness", 44100.f, 64, kPlain, [](VoiceRig& r) { r[P::kStringStiffness] = 0.5f; }, 0xc59b6c12ffa0704bull},
     {"WaveType0", 44100.f, 60, kPlain, [](VoiceRig& r) { wave(r, 0.5f); }, 0x0ef450dc082440fcull},
     {"WaveType1", 44100.f, 60, kPlain, [](VoiceRig& r) { wave(r, 0.93f); }, 0x50ff3f1b65bf624aull},
     {"WaveType2", 44100.f, 60, kPlain, [](VoiceRig& r) { wave(r, 0.945f); }, 0x8cadb68f3a6ff774ull},
@@ -249,41 +262,139 @@ const VoiceCase kVoiceCases[] = {
     {"WaveType5", 96000.f, 60, kPlain, [](VoiceRig& r) { wave(r, 0.99f); }, 0x0636f948fd82c111ull},
     {"WaveBeyond1", 44100.f, 60, kPlain, [](VoiceRig& r) { wave(r, 1.5f); }, 0x07702d46f8b37581ull},
     {"SubOsc", 44100.f, 45, kPlain, [](VoiceRig& r) { r.p.subOscOn = 1; }, 0x1ff199888fd64bd2ull},
-    {"HornSm04", 44100.f, 60, kPlain, [](VoiceRig& r) { r[41] = 0.4f; r[20] = 0.8f; r[21] = 0.5f; }, 0x130a8a030b7224b9ull},
-    {"HornSm07", 44100.f, 60, kPlain, [](VoiceRig& r) { r[41] = 0.7f; r[20] = 1.f; r[19] = 0.5f; r[21] = 0.5f; }, 0xe652b42418b968f5ull},
+    {"HornSm04", 44100.f, 60, kPlain,
+        [](VoiceRig& r) {
+            r[P::kHornSm] = 0.4f;
+            r[P::kLipsPe] = 0.8f;
+            r[P::kLipsBr] = 0.5f;
+        },
+        0x130a8a030b7224b9ull},
+    {"HornSm07", 44100.f, 60, kPlain,
+        [](VoiceRig& r) {
+            r[P::kHornSm] = 0.7f;
+            r[P::kLipsPe] = 1.f;
+            r[P::kLipsResonance] = 0.5f;
+            r[P::kLipsBr] = 0.5f;
+        },
+        0xe652b42418b968f5ull},
     {"HornSm07Sounding", 48000.f, 52, kPlain,
-     [](VoiceRig& r) { r[41] = 0.7f; r[20] = 0.8f; r[21] = 0.5f; r[37] = 0.4f; }, 0xd7387819d9b216e4ull},
+        [](VoiceRig& r) {
+            r[P::kHornSm] = 0.7f;
+            r[P::kLipsPe] = 0.8f;
+            r[P::kLipsBr] = 0.5f;
+            r[P::kHornBr] = 0.4f;
+        },
+        0xd7387819d9b216e4ull},
     {"HornSounding", 44100.f, 60, kPlain,
-     [](VoiceRig& r) { r[16] = 0.5f; r[20] = 0.3f; r[21] = 0.5f; r[37] = 0.3f; }, 0x7b3ca61de4907eafull},
+        [](VoiceRig& r) {
+            r[P::kNoiseHorn] = 0.5f;
+            r[P::kLipsPe] = 0.3f;
+            r[P::kLipsBr] = 0.5f;
+            r[P::kHornBr] = 0.3f;
+        },
+        0x7b3ca61de4907eafull},
     {"HornPeHighAmBoost", 44100.f, 62, kPlain,
-     [](VoiceRig& r) { r[20] = 0.8f; r[90] = 1.f; r[17] = 0.7f; r[18] = 0.3f; r[19] = 0.4f; r[22] = 0.8f; r.derive(); },
-     0xd573e0f60cea812bull},
+        [](VoiceRig& r) {
+            r[P::kLipsPe] = 0.8f;
+            r[P::kLipsMoreAm] = 1.f;
+            r[P::kLipsAm1] = 0.7f;
+            r[P::kLipsAm2] = 0.3f;
+            r[P::kLipsResonance] = 0.4f;
+            r[P::kLipsKtk] = 0.8f;
+            r.derive();
+        },
+        0xd573e0f60cea812bull},
     {"HornOnPluckLpHp", 44100.f, 60, kPlain,
-     [](VoiceRig& r) { r[10] = 0.8f; r[26] = 0.5f; r[27] = 0.5f; r[46] = 0.2f; r[16] = 0.3f; }, 0x0f54a750dd194d9bull},
+        [](VoiceRig& r) {
+            r[P::kPluckGain] = 0.8f;
+            r[P::kStringLp] = 0.5f;
+            r[P::kStringHp] = 0.5f;
+            r[P::kHornXm] = 0.2f;
+            r[P::kNoiseHorn] = 0.3f;
+        },
+        0x0f54a750dd194d9bull},
     {"PluckHpNoXm", 44100.f, 60, kPlain,
-     [](VoiceRig& r) { r[10] = 0.8f; r[27] = 0.5f; r[7] = 0.4f; r[8] = 0.3f; r[9] = 0.2f; r[85] = 0.5f; },
-     0x4ca9cbd68dca5ca6ull},
+        [](VoiceRig& r) {
+            r[P::kPluckGain] = 0.8f;
+            r[P::kStringHp] = 0.5f;
+            r[P::kPluckSymm] = 0.4f;
+            r[P::kPluckWidth] = 0.3f;
+            r[P::kPluckFloor] = 0.2f;
+            r[P::kPluckRand] = 0.5f;
+        },
+        0x4ca9cbd68dca5ca6ull},
     {"InversionsXm", 44100.f, 60, kPlain,
-     [](VoiceRig& r) { r[31] = 1.f; r[42] = 1.f; r[36] = 0.5f; r[30] = 0.5f; r[46] = 0.3f; r[89] = 1.f; },
-     0x7910a1d6bd1e9f99ull},
+        [](VoiceRig& r) {
+            r[P::kStringWi] = 1.f;
+            r[P::kHornWi] = 1.f;
+            r[P::kStringXm] = 0.5f;
+            r[P::kStringSm] = 0.5f;
+            r[P::kHornXm] = 0.3f;
+            r[P::kStringDc] = 1.f;
+        },
+        0x7910a1d6bd1e9f99ull},
     {"HornFixedNoteTuned", 44100.f, 80, kPlain,
-     [](VoiceRig& r) { r.p.hornFixedNote = 72.f; r[96 + 11] = 0.7f; r[133 + 11] = 0.3f; r[20] = 0.8f; r[21] = 0.5f; }, 0xbf3bccca212c034aull},
-    {"TunedNote", 48000.f, 80, kPlain, [](VoiceRig& r) { r[96 + 11] = 0.9f; r[133 + 11] = 0.1f; }, 0x35f78adbbde87608ull},
-    {"LowNote", 44100.f, 20, kPlain, [](VoiceRig& r) { r[20] = 0.8f; r[21] = 0.5f; }, 0x00db8db11e331d66ull},
-    {"HighNote", 44100.f, 120, kPlain, [](VoiceRig& r) { r[20] = 0.8f; r[21] = 0.5f; }, 0x03721d5a4cd35a71ull},
+        [](VoiceRig& r) {
+            r.p.hornFixedNote = 72.f;
+            r[96 + 11] = 0.7f;
+            r[133 + 11] = 0.3f;
+            r[P::kLipsPe] = 0.8f;
+            r[P::kLipsBr] = 0.5f;
+        },
+        0xbf3bccca212c034aull},
+    {"TunedNote", 48000.f, 80, kPlain,
+        [](VoiceRig& r) {
+            r[96 + 11] = 0.9f;
+            r[133 + 11] = 0.1f;
+        },
+        0x35f78adbbde87608ull},
+    {"LowNote", 44100.f, 20, kPlain,
+        [](VoiceRig& r) {
+            r[P::kLipsPe] = 0.8f;
+            r[P::kLipsBr] = 0.5f;
+        },
+        0x00db8db11e331d66ull},
+    {"HighNote", 44100.f, 120, kPlain,
+        [](VoiceRig& r) {
+            r[P::kLipsPe] = 0.8f;
+            r[P::kLipsBr] = 0.5f;
+        },
+        0x03721d5a4cd35a71ull},
     {"Envelopes", 44100.f, 60, kPlain,
-     [](VoiceRig& r) { r[47] = 0.2f; r[50] = 0.3f; r[78] = 0.2f; r[79] = 0.3f; r[20] = 0.8f; r[21] = 0.5f; },
-     0x0113ac0e2d607c0bull},
-    {"Bend", 44100.f, 60, kBend, [](VoiceRig& r) { r[20] = 0.8f; r[21] = 0.5f; }, 0xb04f22b9bc4e91b8ull},
-    {"BendLegato", 96000.f, 60, kBend, [](VoiceRig& r) { r[88] = 1.f; r[32] = 1.f; }, 0x24fea72ff929cde1ull},
-    {"FastRelease", 48000.f, 60, kFastRelease, [](VoiceRig& r) { r[50] = 0.4f; }, 0x560eb85676bc38e8ull},
+        [](VoiceRig& r) {
+            r[P::kEnvA] = 0.2f;
+            r[P::kEnvR] = 0.3f;
+            r[P::kLipsA] = 0.2f;
+            r[P::kLipsR] = 0.3f;
+            r[P::kLipsPe] = 0.8f;
+            r[P::kLipsBr] = 0.5f;
+        },
+        0x0113ac0e2d607c0bull},
+    {"Bend", 44100.f, 60, kBend,
+        [](VoiceRig& r) {
+            r[P::kLipsPe] = 0.8f;
+            r[P::kLipsBr] = 0.5f;
+        },
+        0xb04f22b9bc4e91b8ull},
+    {"BendLegato", 96000.f, 60, kBend,
+        [](VoiceRig& r) {
+            r[P::kLegato] = 1.f;
+            r[P::kStringCp] = 1.f;
+        },
+        0x24fea72ff929cde1ull},
+    {"FastRelease", 48000.f, 60, kFastRelease, [](VoiceRig& r) { r[P::kEnvR] = 0.4f; }, 0x560eb85676bc38e8ull},
     {"LfoMode0", 44100.f, 60, kPlain, [](VoiceRig& r) { lfoMode(r, 0); }, 0x7d42777f229b1432ull},
     {"LfoMode1", 44100.f, 60, kPlain, [](VoiceRig& r) { lfoMode(r, 1); }, 0x4c00a58d325f93e9ull},
     {"LfoMode2", 44100.f, 60, kPlain, [](VoiceRig& r) { lfoMode(r, 2); }, 0xfa5e3a20410ac38eull},
     {"LfoMode3", 48000.f, 60, kPlain, [](VoiceRig& r) { lfoMode(r, 3); }, 0x3d51f217e24b534cull},
     {"LfoMode4", 44100.f, 60, kPlain, [](VoiceRig& r) { lfoMode(r, 4); }, 0x3a33b182cc976f74ull},
     {"LfoMode5", 96000.f, 60, kPlain, [](VoiceRig& r) { lfoMode(r, 5); }, 0x052588972a8ae259ull},
-    {"LfoMode5Legato", 44100.f, 60, kLegato, [](VoiceRig& r) { lfoMode(r, 5); r[92] = 0.2f; }, 0xf51a550938eb4128ull},
+    {"LfoMode5Legato", 44100.f, 60, kLegato,
+        [](VoiceRig& r) {
+            lfoMode(r, 5);
+            r[P::kStringStiffness] = 0.2f;
+        },
+        0xf51a550938eb4128ull},
 };
 
 } // namespace
