@@ -131,7 +131,7 @@ void CPlectrane::processReplacing(float** /*inputs*/, float** outputs, VstInt32 
 {
     doRequestedVoiceWork();
 
-    // 1. Tempo sync of the LFOs, only while one of them is synced.
+    // Tempo sync of the LFOs, only while one of them is synced.
     if (params.cells[kLfo1Sync] != 0.f || params.cells[kLfo2Sync] != 0.f) {
         VstTimeInfo* info = getTimeInfo(3);
         if (info && (info->flags & (kVstTransportChanged | kVstTransportPlaying))) {
@@ -147,7 +147,7 @@ void CPlectrane::processReplacing(float** /*inputs*/, float** outputs, VstInt32 
         }
     }
 
-    // 2.
+    // The host rate against 44.1 kHz, which the body EQ's taps scale with.
     const float rate = getSampleRate();
     rateRatio = rate * (1.f / 44100.f);
 
@@ -246,7 +246,7 @@ bool CPlectrane::renderChainChunk(const float* strings, const float* horns, int3
     const bool chorusOn = reverbOn && c[kFxAb] > 0.5f;
     float s[kChainChunk], h[kChainChunk];
 
-    // 7. Decimation (bypassed while idle: the even samples).
+    // Decimation (bypassed while idle: the even samples).
     if (awake) {
         downsampler::processBlock(stringDecimator, hornDecimator, strings, horns, s, h, m);
     } else {
@@ -256,7 +256,7 @@ bool CPlectrane::renderChainChunk(const float* strings, const float* horns, int3
         }
     }
 
-    // 8 to 10. A tiny noise keeps the chain out of the denormal range; the
+    // A tiny noise keeps the chain out of the denormal range; the
     // high-passes, gains and DC blockers.
     const float gainS = clampGain(c[kStringGain]), gainH = clampGain(c[kHornGain]);
     for (int32_t i = 0; i < m; i++) {
@@ -282,7 +282,7 @@ bool CPlectrane::renderChainChunk(const float* strings, const float* horns, int3
                 chorusDraw[i] = chorus.draw();
         }
 
-    // 12. Body EQ, 13. pans.
+    // The body EQ, then the pans.
     float L[kChainChunk], R[kChainChunk];
     const float ps = c[kStringPan], ph = c[kHornPan];
     if (bodyOn) {
@@ -321,7 +321,7 @@ bool CPlectrane::renderChainChunk(const float* strings, const float* horns, int3
         }
     }
 
-    // 14. Reverb with the chorus, from the sends of the signals before the
+    // Reverb with the chorus, from the sends of the signals before the
     // body EQ.
     float oL[kChainChunk], oR[kChainChunk];
     if (reverbOn) {
@@ -347,7 +347,7 @@ bool CPlectrane::renderChainChunk(const float* strings, const float* horns, int3
         std::memcpy(oR, R, sizeof(float) * (size_t)m);
     }
 
-    // 15. Master gain, steered to 0 while a program loads; 16. the output
+    // Master gain, steered to 0 while a program loads, and the output
     // section.
     const float master = isLoading ? 0.f : clampGain(c[kMasterGain]);
     const bool sectionOn = params.apEqOn > 0.5f;

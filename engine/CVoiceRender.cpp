@@ -24,13 +24,6 @@ inline float flushSmall(float x)
     return magnitudeAtMost(x, kFloatMin) ? 0.f : x;
 }
 
-// The noise fed into the string, needed only while the pluck lasts or
-// LFO2 drives the string's noise hard.
-inline float stringNoiseOf(bool lowWave, float noiseMix, const Params& p)
-{
-    return (lowWave ? 3.f : 1.2f) * noiseMix * p[kNoiseString];
-}
-
 } // namespace
 
 inline float CVoice::stepLfo1(const Params& p)
@@ -313,7 +306,8 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
         // Without cross-modulation (and with a finite horn) the term is 0:
         // its products and its clip are left out.
         if (isNonZero(p[kHornXm]) || !isFiniteBits(hs)) {
-            float xs = flushSubnormal(p[kHornXm] * hs * (lfo2Value * p[kLfo2ToXm2] + 1.f) * (env * p[kEnv1ToXm2] + 1.f));
+            float xs =
+                flushSubnormal(p[kHornXm] * hs * (lfo2Value * p[kLfo2ToXm2] + 1.f) * (env * p[kEnv1ToXm2] + 1.f));
             hornToString = !isNonZero(xs) ? 0.f : flushSubnormal(softClip(xs));
         } else {
             hornToString = 0.f;
@@ -341,10 +335,14 @@ uint32_t CVoice::render(float* stringSum, float* hornSum)
         }
     }
     const float dc = isAbove(p[kStringDc], 0.5f) ? 0.1f : 0.001f;
-    if (pluckEnv.remaining > 0)
-        fb = stringNoiseOf(lowWave, noiseMix, p) * lfoS + pl + fb;
-    if (lfoS > 1.8f)
-        fb = fb + (1.f - lfoS) * stringNoiseOf(lowWave, noiseMix, p);
+    // The noise fed into the string, needed only while the pluck lasts or
+    // LFO2 drives the string's noise hard.
+    const bool plucking = pluckEnv.remaining > 0, hardNoise = lfoS > 1.8f;
+    const float stringNoise = plucking || hardNoise ? (lowWave ? 3.f : 1.2f) * noiseMix * p[kNoiseString] : 0.f;
+    if (plucking)
+        fb = stringNoise * lfoS + pl + fb;
+    if (hardNoise)
+        fb = fb + (1.f - lfoS) * stringNoise;
     float in = hornToString + fb - dc;
     if (saAlgo) {
         stringDc = dcTracker.keep * stringDc + dcTracker.take * in;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "FloatCompare.h"
+
 // Linear read of a 258-entry wavetable at a phase of 0 or more.
 inline float readTable(const float* table, float phase, int32_t& i)
 {
