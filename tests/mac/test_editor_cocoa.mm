@@ -237,13 +237,8 @@ TEST_F(CocoaEditor, ADraggedKnobAutomatesItsParameter)
 TEST_F(CocoaEditor, TheSkinSelectorSwitchesSkinsAndTheViewFollows)
 {
     auto window = openWindow();
-    const struct Step {
-        const char* shown;
-        int nextWidth, nextHeight;
-        const char* setting;
-    } steps[] = {{"Slate", 832, 528, "1"}, {"Compact", 1040, 660, "2"}};
     int resized = 0;
-    for (const Step& step : steps) {
+    for (const editorPictures::SelectorStep& step : editorPictures::kSelectorSteps) {
         SCOPED_TRACE(step.shown);
         window->idle(*host, 4);
         const Box selector = editorPictures::selectorIn(skinXml(step.shown));

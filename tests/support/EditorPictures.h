@@ -69,4 +69,13 @@ inline Box elementIn(const std::string& xml, const std::string& element)
 // Where the skin selector stands in a skin file's text.
 inline Box selectorIn(const std::string& xml) { return elementIn(xml, "skinselector"); }
 
+// The skin selector clicked in turn from the first factory skin: the skin
+// shown, the size of the one it switches to and the skin setting stored.
+struct SelectorStep {
+    const char* shown;
+    int nextWidth, nextHeight;
+    const char* setting;
+};
+inline constexpr SelectorStep kSelectorSteps[] = {{"Slate", 832, 528, "1"}, {"Compact", 1040, 660, "2"}};
+
 } // namespace editorPictures

@@ -365,13 +365,8 @@ TEST_F(WindowsEditor, TheSkinSelectorSwitchesSkinsAndTheWindowFollows)
     ASSERT_TRUE(host->editorRect(&w, &h));
     EditorWindow window(w, h, false);
     ASSERT_TRUE(host->openEditor(window.parent()));
-    const struct Step {
-        const char* shown;
-        int nextWidth, nextHeight;
-        const char* setting;
-    } steps[] = {{"Slate", 832, 528, "1"}, {"Compact", 1040, 660, "2"}};
     int resized = 0;
-    for (const Step& step : steps) {
+    for (const editorPictures::SelectorStep& step : editorPictures::kSelectorSteps) {
         SCOPED_TRACE(step.shown);
         idle(*host, window, 4);
         const Box selector = selectorOf(step.shown);
